@@ -1,0 +1,56 @@
+// The host a run of the game is on: the SDL window players use, or the headless host of the
+// tests and the simulator. The services of Services.h are written on top of this interface,
+// the emulated EGA and the tone queue; nothing outside src/platform sees it.
+//
+// Time is seconds since midnight as a double. The SDL host reads the real time of day; the
+// headless host keeps a virtual clock that moves only where the game waits (see
+// HeadlessHost.h for its time model).
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+
+class Ega;
+class ToneQueue;
+
+// Thrown out of any platform call when the run must stop at once: the window was closed,
+// or the simulator's time ran out. Caught only at the top of the program.
+struct RunStopped : std::exception {
+  enum class Why { WindowClosed, TimeUp } why;
+  explicit RunStopped(Why w) : why(w) {}
+  const char* what() const noexcept override { return "run stopped"; }
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Whether the 640 x 350 16-colour display can be set (the simulator can withhold it).
+  virtual bool HasPlayDisplay() const { return true; }
+  // Now, in seconds since midnight (continuous; ReadClock quantises it to ticks).
+  virtual double Now() = 0;
+  // Waits until Now() >= deadline, or until a key arrives when `wakeOnKey` is set. Keeps the
+  // window alive and presents changed frames meanwhile.
+  virtual void WaitUntil(double deadline, bool wakeOnKey) = 0;
+  // Called by PollKey before it looks at the keyboard buffer: gathers input events into the
+  // buffer (SDL) or types the next scripted key on an empty poll (headless).
+  virtual void BeforePoll(bool bufferEmpty) = 0;
+  // A random seed the host forces, or -1.
+  virtual int SeedOverride() const { return -1; }
+  // Where data files are read from.
+  virtual std::string DataDirectory() const { return "."; }
+};
+
+// The running host, the emulated card and the tone queue; set up by the program's entry
+// (or by a test fixture) before the game starts.
+Host& CurrentHost();
+Ega& CurrentEga();
+ToneQueue& CurrentToneQueue();
+void InstallHost(Host* host, Ega* ega, ToneQueue* tones);
+
+// The keyboard buffer of the PC: 15 keystrokes, a full buffer drops new keys. A keystroke is
+// one code page 437 byte, or NUL + scan code for an extended key.
+void PushKeystroke(const std::string& keystroke);
+bool KeyboardBufferEmpty();
+void ClearKeyboardBuffer();
