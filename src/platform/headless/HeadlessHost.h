@@ -61,7 +61,8 @@ class HeadlessHost : public Host {
   };
   std::vector<ScriptItem> script_;
   std::size_t next_ = 0;
-  double keyDueAt_ = 0;
+  double keyDueAt_ = 0;  // clock time before which the next scripted key is not typed
+  std::string pending_;  // typed at the last empty poll, reaches the buffer at the next
   std::function<void(double, double)> hook_;
   void MoveTo(double t);
 };

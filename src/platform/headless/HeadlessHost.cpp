@@ -1,0 +1,171 @@
+// The headless host: a virtual clock and a scripted keyboard.
+//
+// The time model (see also HeadlessHost.h):
+// - The clock starts at config.startSeconds after midnight and never runs backwards. Now()
+//   is continuous; it may pass 86400 in a long run, and ReadClock wraps it at midnight.
+// - WaitUntil(deadline) jumps to the deadline. With wakeOnKey it stops earlier at the moment
+//   a scripted "+S" wait runs out, so that the next poll can type the key; and a key typed at
+//   the previous poll arrives at once and ends the wait without moving the clock.
+// - Every poll of an empty keyboard costs config.pollStepSeconds, so a prompt polling for
+//   ever still uses up virtual time.
+// - Nothing moves the clock past config.untilSeconds of elapsed time: the move that would is
+//   cut to exactly the limit and then RunStopped(TimeUp) is thrown.
+//
+// The keyboard script is played on demand: when the game polls an empty keyboard and the
+// next key is due, the key is typed but reaches the buffer only at the next poll (or at the
+// next wait that wakes on a key). So exactly one scripted key is ever waiting, and the
+// play loop's "keep only the newest key" never swallows one. A "+S" wait starts at the first
+// empty poll after the key before it was taken.
+#include "platform/headless/HeadlessHost.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+struct NamedKey {
+  const char* name;
+  const char* keystroke;
+  std::size_t length;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Esc", "\x1b", 1}, {"Enter", "\r", 1},     {"Tab", "\t", 1}, {"ShiftTab", "\0\x0f", 2},
+    {"Left", "\0K", 2}, {"Right", "\0M", 2},    {"Up", "\0H", 2}, {"Down", "\0P", 2},
+    {"Space", " ", 1},  {"Backspace", "\b", 1},
+};
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(HeadlessConfig config)
+    : config_(std::move(config)), now_(config_.startSeconds) {}
+
+void HeadlessHost::SetKeyScript(const std::string& script) {
+  std::vector<ScriptItem> items;
+  std::size_t i = 0;
+  int line = 1;
+  while (i < script.size()) {
+    const char c = script[i];
+    if (c == '\n') {
+      ++line;
+      ++i;
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+      ++i;
+      continue;
+    }
+    if (c == '#') {
+      while (i < script.size() && script[i] != '\n') ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < script.size() && script[end] != ' ' && script[end] != '\t' &&
+           script[end] != '\n' && script[end] != '\r' && script[end] != '\f' &&
+           script[end] != '\v') {
+      ++end;
+    }
+    const std::string token = script.substr(i, end - i);
+    i = end;
+    auto fail = [&](const std::string& why) {
+      throw std::invalid_argument("key script line " + std::to_string(line) + ": \"" + token +
+                                  "\": " + why);
+    };
+    ScriptItem item;
+    if (token.size() == 1) {
+      item.keystroke = token;
+    } else if (token[0] == '+') {
+      double seconds = 0;
+      const char* first = token.data() + 1;
+      const char* last = token.data() + token.size();
+      const auto [ptr, ec] = std::from_chars(first, last, seconds, std::chars_format::fixed);
+      if (ec != std::errc() || ptr != last || !std::isfinite(seconds) || seconds < 0) {
+        fail("a wait is + followed by a number of seconds, 0 or more");
+      }
+      item.waitSeconds = seconds;
+    } else {
+      for (const NamedKey& key : kNamedKeys) {
+        if (token == key.name) item.keystroke.assign(key.keystroke, key.length);
+      }
+      if (item.keystroke.empty()) {
+        fail(
+            "not a key (one character, or Esc Enter Tab ShiftTab Left Right Up Down Space "
+            "Backspace, or +seconds)");
+      }
+    }
+    items.push_back(std::move(item));
+  }
+  script_ = std::move(items);
+  next_ = 0;
+  keyDueAt_ = now_;
+  pending_.clear();
+}
+
+bool HeadlessHost::ScriptFinished() const { return next_ >= script_.size() && pending_.empty(); }
+
+double HeadlessHost::Elapsed() const { return now_ - config_.startSeconds; }
+
+void HeadlessHost::SetTimeHook(std::function<void(double, double)> hook) {
+  hook_ = std::move(hook);
+}
+
+bool HeadlessHost::HasPlayDisplay() const { return config_.playDisplay; }
+
+double HeadlessHost::Now() { return now_; }
+
+void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
+  if (wakeOnKey) {
+    if (!pending_.empty()) {
+      PushKeystroke(pending_);
+      pending_.clear();
+      return;
+    }
+    const bool keyNext = next_ < script_.size() && !script_[next_].keystroke.empty();
+    if (keyNext && keyDueAt_ > now_ && keyDueAt_ < deadline) {
+      MoveTo(keyDueAt_);
+      return;
+    }
+  }
+  MoveTo(deadline);
+}
+
+void HeadlessHost::BeforePoll(bool bufferEmpty) {
+  if (!pending_.empty()) {
+    PushKeystroke(pending_);
+    pending_.clear();
+    return;
+  }
+  if (!bufferEmpty) return;
+  Advance(config_.pollStepSeconds);
+  // Waits start now; consecutive waits add up.
+  while (next_ < script_.size() && script_[next_].keystroke.empty()) {
+    keyDueAt_ = std::max(keyDueAt_, now_) + script_[next_].waitSeconds;
+    ++next_;
+  }
+  if (next_ < script_.size() && now_ >= keyDueAt_) {
+    pending_ = script_[next_].keystroke;
+    ++next_;
+  }
+}
+
+int HeadlessHost::SeedOverride() const { return config_.seed; }
+
+std::string HeadlessHost::DataDirectory() const { return config_.dataDir; }
+
+void HeadlessHost::Advance(double seconds) {
+  if (seconds > 0) MoveTo(now_ + seconds);
+}
+
+void HeadlessHost::MoveTo(double t) {
+  if (!(t > now_)) return;
+  const double limit = config_.startSeconds + config_.untilSeconds;
+  const bool timeUp = t > limit;
+  if (timeUp) t = limit;
+  if (t > now_) {
+    const double before = Elapsed();
+    now_ = t;
+    if (hook_) hook_(before, Elapsed());
+  }
+  if (timeUp) throw RunStopped(RunStopped::Why::TimeUp);
+}
