@@ -1,0 +1,120 @@
+// The elevator car: one floor per call, riders carried along, the floor indicator, the
+// arrival chime, the drift of a broken car and the complaint of a blocked one.
+
+#include <cmath>
+#include <string>
+
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "world/MapCells.h"
+#include "world/World.h"
+
+namespace {
+
+// The car's x never changes; floor f has its top at y 294 - 28 f.
+constexpr int kCarX = 312;
+constexpr int kCarStepsPerFloor = 14;
+// Riders stand this far below the car's top.
+constexpr int kPlayerInCar = 12;
+constexpr int kRoverInCar = 18;
+
+// Real-time pause after each 2-pixel step of the car: 14 steps make a floor in about
+// 0.35 s, plus the arrival chime.
+constexpr double kCarStepPauseSeconds = 0.025;
+
+constexpr int FloorY(int floor) { return 294 - 28 * floor; }
+constexpr int FloorRow(int floor) { return 23 - 2 * floor; }
+
+}  // namespace
+
+void MoveElevator() {
+  if (G.ElevatorFloor == G.ElevatorTarget) return;
+
+  // A broken car's target wanders a floor at a time, bouncing back from the ends.
+  if (G.MachineStatus(10) == "Broke") {
+    const int drift = static_cast<int>(std::floor(3.0 * Rnd() - 1.0));
+    if (drift != 0) PlayBreakdown(G.SoundSetting, 2);
+    G.ElevatorTarget += drift;
+    if (G.ElevatorTarget > 9) {
+      G.ElevatorTarget = 8;
+    } else if (G.ElevatorTarget < 0) {
+      G.ElevatorTarget = 1;
+    }
+  }
+  if (G.ElevatorFloor == G.ElevatorTarget) return;
+
+  // Somebody standing at a shaft door: the car only complains, and the player pays.
+  if (G.PlayerCarState == 1 || G.RoverCarState == 1) {
+    MoveCursor(25, 4, 0);
+    SetColour(14, 0);
+    G.MessageTimer = 1;
+    PlayWarning(G.SoundSetting);
+    PrintText("You're in the way of the elevator!");
+    G.BatteryCharge -= 5;
+    return;
+  }
+
+  const bool playerInside = G.PlayerCarState == 2;
+  const bool roverInside = G.RoverCarState == 2;
+
+  // Take the riders out of the picture and the map for the ride.
+  if (playerInside) {
+    PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
+    world::WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+  }
+  if (roverInside) {
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+    world::WriteMap(G.RoverRow, G.RoverCol, "  ");
+  }
+  PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+
+  G.ElevatorStep = FloorY(G.ElevatorTarget) < G.ElevatorY ? -2 : 2;
+  const int nextY = G.ElevatorY + kCarStepsPerFloor * G.ElevatorStep;
+
+  while (G.ElevatorY != nextY) {
+    G.ElevatorY += G.ElevatorStep;
+    PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+    if (playerInside) PutBlock(G.PlayerX, G.ElevatorY + kPlayerInCar, G.PlayerSprite, PutMode::Xor);
+    if (roverInside) PutBlock(G.RoverX, G.ElevatorY + kRoverInCar, G.RoverSprite, PutMode::Xor);
+
+    // The floor reading is whole only where the car stands level with a floor.
+    if ((G.ElevatorY - 14) % 28 == 0) {
+      const int reading = 10 - (G.ElevatorY - 14) / 28;
+      if (G.MoveCause == "d") G.BatteryCharge -= 5;
+      // The indicator above the shaft: a blank, the digit (column 42) and a blank.
+      MoveCursor(3, 41, 0);
+      SetColour(15, 0);
+      PrintNumber(reading);
+      // The chime's second note names the floor: N50 at floor 0 up to N59 at floor 9.
+      G.MusicText = "MF T225 L54 N65 L8 N51";
+      G.MusicText.back() = static_cast<char>('0' + (reading % 10 + 10) % 10);
+      if (G.SoundSetting > 0) Music(G.MusicText);
+    }
+
+    PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+    if (playerInside) PutBlock(G.PlayerX, G.ElevatorY + kPlayerInCar, G.PlayerSprite, PutMode::Xor);
+    if (roverInside) PutBlock(G.RoverX, G.ElevatorY + kRoverInCar, G.RoverSprite, PutMode::Xor);
+    Pause(kCarStepPauseSeconds);
+  }
+
+  G.ElevatorFloor -= 2 / G.ElevatorStep;
+  PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+  MoveCursor(3, 41, 0);  // the colour of the arrival step is still in force
+  PrintNumber(G.ElevatorFloor);
+
+  // The riders step back into the map at the new floor, in their own columns.
+  if (playerInside) {
+    G.PlayerY = G.ElevatorY + kPlayerInCar;
+    G.PlayerRow = FloorRow(G.ElevatorFloor);
+    PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
+    world::WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+  }
+  if (roverInside) {
+    G.RoverY = G.ElevatorY + kRoverInCar;
+    G.RoverRow = FloorRow(G.ElevatorFloor);
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+    world::WriteMap(G.RoverRow, G.RoverCol, "C ");
+  }
+}

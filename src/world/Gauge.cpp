@@ -1,0 +1,61 @@
+// The battery gauge at the right edge of the play-field, and the message line (text row 25)
+// with its key-press countdown and the carry-limit message.
+
+#include <string>
+
+#include "platform/Services.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "world/World.h"
+
+namespace {
+
+// The gauge: 143 lines, 7 pixels wide, line 0 at the bottom (y 340).
+constexpr int kGaugeLines = 143;
+constexpr int kGaugeLeft = 625;
+constexpr int kGaugeRight = 631;
+constexpr int kGaugeBottom = 340;
+
+// Division rounded toward minus infinity, so a charge below 0 lights nothing.
+int FloorDiv(int a, int b) {
+  const int q = a / b;
+  return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+int GaugeColour(int line) {
+  if (line < 5) return 12;
+  if (line < 10) return 13;
+  if (line < 20) return 14;
+  return 9;
+}
+
+}  // namespace
+
+void DrawBatteryGauge() {
+  G.ChargeShown = static_cast<float>(G.BatteryCharge);
+  // A battery worth nothing would make every charge infinite; count no whole batteries.
+  G.FullBatteries = G.BatteryFull > 0 ? FloorDiv(G.BatteryCharge, G.BatteryFull) : 0;
+  const int lit = FloorDiv(G.BatteryCharge, 3);
+  for (int i = 0; i < kGaugeLines; ++i) {
+    const int y = kGaugeBottom - i;
+    DrawLine(kGaugeLeft, y, kGaugeRight, y, lit < i ? 0 : GaugeColour(i));
+  }
+}
+
+void TickMessageLine() {
+  if (G.MessageTimer > 0) --G.MessageTimer;
+  if (G.MessageTimer != 0) return;
+  // Put the bottom row of the play-field back and refill the strip around its text.
+  MoveCursor(25, 1, 0);
+  SetColour(15, 0);
+  PrintText(G.MapStart(25).substr(0, 78));
+  FloodFill(10, 342, 10, 15);
+}
+
+void ShowCarryLimit() {
+  MoveCursor(25, 4, 0);
+  SetColour(14, 0);
+  PlayWarning(G.SoundSetting);
+  G.MessageTimer = 2;
+  PrintText(" You can't carry any more things! ");
+}

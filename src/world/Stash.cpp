@@ -1,0 +1,70 @@
+// The Rover's stash shelf: eight places in the top left corner, filled lowest first, and the
+// Rover sent home after every box it files.
+
+#include <array>
+
+#include "platform/Services.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "world/MapCells.h"
+#include "world/World.h"
+
+namespace {
+
+struct ShelfPlace {
+  int x, y;
+};
+// Top-left corners of the box sprite at places 1-8 (index 0 unused).
+constexpr std::array<ShelfPlace, 9> kShelf{{
+    {0, 0},
+    {24, 8},
+    {24, 22},
+    {24, 36},
+    {24, 50},
+    {24, 64},
+    {168, 8},
+    {168, 22},
+    {168, 36},
+}};
+
+// The Rover's home cell and where its sprite stands there.
+constexpr int kHomeRow = 5;
+constexpr int kHomeCol = 11;
+constexpr int kHomeX = (kHomeCol - 1) * 8 - 1;
+constexpr int kHomeY = 14 * kHomeRow - 10;
+
+}  // namespace
+
+void DrawStashBox() {
+  if (G.StashSlot < 1 || G.StashSlot > 8) return;
+  const ShelfPlace& place = kShelf[static_cast<std::size_t>(G.StashSlot)];
+  PutBlock(place.x, place.y, G.BoxSprite, PutMode::Xor);
+}
+
+void RoverStashBox() {
+  G.StashSlot = 0;
+  double step = 10;
+  PlaySweepUp(G.SoundSetting, step);
+
+  // The lowest empty place takes the box; with all eight full the box is lost.
+  for (int k = 1; k <= 8; ++k) {
+    if (G.Stash(k).empty()) {
+      G.StashSlot = k;
+      G.Stash(k) = G.BoxPart;
+      break;
+    }
+  }
+  DrawStashBox();
+
+  world::WriteMap(G.RoverRow, G.RoverCol, "  ");
+  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+  G.RoverCarState = 0;
+
+  G.RoverRow = kHomeRow;
+  G.RoverCol = kHomeCol;
+  G.RoverX = kHomeX;
+  G.RoverY = kHomeY;
+  // A plain copy: the Rover stands at home whatever was drawn there before.
+  PutBlock(kHomeX, kHomeY, G.RoverSprite, PutMode::Copy);
+  world::WriteMap(kHomeRow, kHomeCol, "C ");
+}
