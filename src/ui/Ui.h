@@ -15,6 +15,8 @@ void WaitSeconds(const Decimal& Seconds);
 void PaceTick(const Decimal& Interval);
 // The clock now, in the four-decimal form the waits compare.
 Decimal ClockNow();
+// Forgets the last PaceTick, as at program start (RunProgram and fresh test machines).
+void ResetPaceClock();
 
 // Prompts.
 void AskYesNo(std::string& Answer, int& KeyChar, int& KeyCode);
