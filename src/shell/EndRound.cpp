@@ -1,0 +1,74 @@
+// The end of a round: why it ended, the win flash and music, the score, and the offer to
+// build another robot.
+#include <string>
+
+#include "shell/GameState.h"
+#include "shell/Shell.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+
+namespace {
+
+constexpr int kGroundRow = 23;
+constexpr int kWinFlashes = 10;
+
+}  // namespace
+
+bool EndRound() {
+  if (G.BatteryCharge <= 0) {
+    if (G.PlayerRow < kGroundRow) {
+      MoveCursor(24, 5, 0);
+      SetColour(12, 0);
+      PrintText(" You're stranded!! ");
+    }
+    MoveCursor(25, 4, 0);
+    SetColour(14, 0);
+    PrintText(" Your batteries have run out! ");
+  }
+
+  if (G.StockLock == "Stock") {
+    SetColour(12, 0);
+    MoveCursor(24, 4);
+    PrintText(" You've got yourself  ");
+    MoveCursor(25, 4);
+    PrintText("     locked in the Stock Room! ");
+  }
+
+  if (G.PartsFitted == 8 && G.RobotState == 2) {
+    // The screen blinks between the two palettes and ends in the play palette.
+    for (int flash = 0; flash < kWinFlashes; ++flash) {
+      int pitch = 500;
+      SetPalette(G.FlashPalette);
+      PlayClang(G.SoundSetting, pitch);
+      PaceTick(ToDecimal(0.2));
+      pitch = 600;
+      SetPalette(G.GamePalette);
+      PlayClang(G.SoundSetting, pitch);
+      PaceTick(ToDecimal(0.2));
+    }
+    MoveCursor(25, 46);
+    SetColour(13, 0);
+    PrintText(" CONGRATULATIONS!");
+    PlayJingle(G.SoundSetting, 4, G.TuneLength, G.TuneMelody, G.TuneChords);
+    PaceTick(ToDecimal(1.0));
+    MoveCursor(25, 4);
+    PrintText("  You Win!   Your Robot works! ");
+    PlayJingle(G.SoundSetting, 1, G.TuneLength, G.TuneMelody, G.TuneChords);
+    PaceTick(ToDecimal(3.0));
+  }
+
+  if (G.RobotState > 0) {
+    MoveCursor(23, 46);
+    SetColour(13, 0);
+    PrintText("[ Score: ");
+    PrintNumber(G.Score);
+    PrintText("]");
+  }
+
+  MoveCursor(25, 46);
+  SetColour(15, 0);
+  PlayWarning(G.SoundSetting);
+  PrintText(" Build another");
+  AskYesNo(G.KeyText, G.KeyChar, G.KeyCode);
+  return G.KeyText == "Y" || G.KeyCode == 13;
+}

@@ -1,0 +1,179 @@
+// The program shell: start-up in its fixed order, the flow of rounds, and the one end path.
+#include "shell/Shell.h"
+
+#include <cstdio>
+#include <string>
+
+#include "assets/Assets.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "play/Play.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+
+namespace {
+
+EndedBy gEndedBy = EndedBy::None;
+
+constexpr int kCodeEsc = 27;
+constexpr int kStockRowNew = 22;  // the battery row in use while the first row lasts
+
+// The loop's end steps for a round that was never played (Esc at the title): the score is
+// worked out the same way from whatever the state holds.
+void FinishUnplayedRound() {
+  if (G.BatteryRow == kStockRowNew) G.BatteryLeft += 10;
+  G.Score = static_cast<float>(G.RobotState == 2 ? G.BatteryLeft * G.BatteryFull + G.BatteryCharge
+                                                 : G.BatteryCharge);
+}
+
+// Breaks a message into lines of at most `width` characters at blanks.
+std::string NextLine(std::string& rest, std::size_t width) {
+  if (rest.size() <= width) {
+    std::string line = rest;
+    rest.clear();
+    return line;
+  }
+  std::size_t cut = rest.rfind(' ', width);
+  if (cut == std::string::npos || cut == 0) cut = width;
+  std::string line = rest.substr(0, cut);
+  rest.erase(0, cut);
+  while (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+  return line;
+}
+
+// A data file the game cannot run with: the text display names the file and the fault,
+// and the program stops with a failure code instead of searching an empty map for ever.
+void ShowDataFileError(const std::string& what) {
+  std::fprintf(stderr, "botlab: %s\n", what.c_str());
+  RemoveErrorPolicy();
+  try {
+    SetDisplay(Display::Text, 0, 0);
+    SetTextColumns(80);
+    SetColour(7, 0);
+    ClearScreen();
+    MoveCursor(2, 3, 0);
+    SetColour(14, 0);
+    PrintText("BotLab cannot start: a data file is missing or damaged.");
+    SetColour(15, 0);
+    std::string rest = what;
+    int row = 4;
+    while (!rest.empty() && row <= 20) {
+      MoveCursor(row++, 3, 0);
+      PrintText(NextLine(rest, 76));
+    }
+    SetColour(7, 0);
+    MoveCursor(row + 1, 3, 0);
+    PrintText("Press any key to leave.");
+    // Give the player time to read it, but do not wait for ever.
+    const Decimal until = ClockNow() + ToDecimal(60.0);
+    const Decimal start = ClockNow();
+    while (PollKey().empty()) {
+      const Decimal now = ClockNow();
+      if (now >= until || now < start) break;
+      WaitForTickOrKey();
+    }
+  } catch (const RunStopped&) {
+    // Closing the window or running out of time while the message shows ends it too.
+  }
+}
+
+}  // namespace
+
+bool StartUp() {
+  InstallErrorPolicy(&G.ErrNum);
+  G.ErrorText = "< Display mode not supported! >";
+  // Draw out of view: page 0 is drawn, page 1 is shown.
+  SetDisplay(Display::Play, 0, 1);
+  SetColour(15, 0);
+  ClearScreen();
+  if (G.ErrNum != 0) {
+    EndProgram();
+    return false;
+  }
+  MoveCursor(1, 1, 0);
+  DrawBox(0, 0, 639, 349, 15);
+  G.TickDelay = ToDecimal(0.5);
+  G.SoundSetting = 2;
+  G.TextWidth = 80;
+  G.TuneTempo = 200;
+  // The tables exist from program start; they start out empty.
+  G.Map.Fill("");
+  G.MapStart.Fill("");
+  G.FlashPalette.fill(0);
+  G.GamePalette.fill(0);
+  G.PictureBuffer.clear();
+  G.CarSprite.clear();
+  G.LiftPos.Fill(0);
+  G.LiftDir.Fill(0);
+  G.CarriedBox.Fill("");
+  G.Stash.Fill("");
+  G.PartStatus.Fill("");
+  G.MachineStatus.Fill("");
+  G.TuneMelody.Fill("");
+  G.TuneChords.Fill("");
+  G.BatteryFull = 100;
+  G.BatteryCharge = G.BatteryFull;
+  G.TuneLength = ReadTitleTune(G.TuneMelody, G.TuneChords);
+  // One of a hundred random sequences, chosen by the time of day.
+  const int forced = HostSeedOverride();
+  const long seconds = RoundHalfEven(static_cast<double>(ReadClock()));
+  SeedRandom(static_cast<std::uint32_t>(forced >= 0 ? forced : seconds % 100));
+  PaceTick(0);
+  G.MusicText = "MBT200";
+  PlayRandomTune(G.SoundSetting, 4, G.MusicText, G.TuneTempo);
+  LoadDataFile();
+  LoadPictureAndSprites();
+  return true;
+}
+
+void EndProgram() {
+  SetDisplay(Display::Text, 0, 0);
+  SetTextColumns(80);
+  ClearScreen();
+  if (G.ErrNum != 0) {
+    RemoveErrorPolicy();
+    // Whatever went wrong, the one message the game has for it.
+    FlashMessage(G.TextWidth, G.ErrorText, 23, G.KeyChar, 2);
+  }
+  SetColour(7, 0);
+  RemoveErrorPolicy();
+}
+
+int RunProgram() {
+  gEndedBy = EndedBy::None;
+  G = GameState{};
+  ResetPaceClock();
+  try {
+    if (!StartUp()) {
+      gEndedBy = EndedBy::EndProgram;
+      return 0;
+    }
+    RunTitle();
+    bool play = G.KeyCode != kCodeEsc;
+    if (!play) FinishUnplayedRound();
+    for (;;) {
+      if (play) {
+        OpenRound();
+        RunPlayLoop();
+      }
+      if (!EndRound()) break;
+      SetUpRound();
+      play = true;
+    }
+    EndProgram();
+    gEndedBy = EndedBy::EndProgram;
+    return 0;
+  } catch (const DataFileError& error) {
+    ShowDataFileError(error.what());
+    RemoveErrorPolicy();
+    gEndedBy = EndedBy::Error;
+    return 1;
+  } catch (const RunStopped& stop) {
+    RemoveErrorPolicy();
+    gEndedBy = stop.why == RunStopped::Why::WindowClosed ? EndedBy::WindowClosed : EndedBy::Until;
+    return 0;
+  }
+}
+
+EndedBy LastEndedBy() { return gEndedBy; }
