@@ -1,0 +1,254 @@
+// botlab-sim: runs the game on the headless host, from a key script, for a number of virtual
+// seconds, and writes what came of it: screenshots, the game state, the tones.
+//
+//   botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]
+//              [--shot SECONDS:FILE.png]... [--final-shot FILE.png]
+//              [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]
+//
+// Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
+// data-file error, 2 for bad arguments.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Ega.h"
+#include "platform/Host.h"
+#include "platform/Png.h"
+#include "platform/ToneLog.h"
+#include "platform/ToneQueue.h"
+#include "platform/headless/HeadlessHost.h"
+#include "shell/GameState.h"
+#include "shell/Shell.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]\n"
+    "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
+    "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n";
+
+struct BadArguments : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct Shot {
+  double second = 0;
+  std::string path;
+  bool written = false;
+};
+
+struct Options {
+  HeadlessConfig config;
+  std::string keysPath;
+  std::vector<Shot> shots;
+  std::string finalShot, statePath, tonesPath, wavPath;
+};
+
+double ParseSeconds(const std::string& text, const std::string& option) {
+  double value = 0;
+  const char* first = text.data();
+  const char* last = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
+  if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value) || value < 0) {
+    throw BadArguments(option + " wants a number of seconds, 0 or more, not \"" + text + "\"");
+  }
+  return value;
+}
+
+Options ParseArguments(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) throw BadArguments(arg + " needs a value");
+      return argv[++i];
+    };
+    if (arg == "--seed") {
+      const std::string text = value();
+      int seed = -1;
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
+      if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || seed < 0 ||
+          seed > 99) {
+        throw BadArguments("--seed wants a whole number 0-99, not \"" + text + "\"");
+      }
+      o.config.seed = seed;
+    } else if (arg == "--data") {
+      o.config.dataDir = value();
+    } else if (arg == "--keys") {
+      o.keysPath = value();
+    } else if (arg == "--until") {
+      o.config.untilSeconds = ParseSeconds(value(), arg);
+    } else if (arg == "--shot") {
+      const std::string text = value();
+      const std::size_t colon = text.find(':');
+      if (colon == std::string::npos || colon + 1 >= text.size()) {
+        throw BadArguments("--shot wants SECONDS:FILE.png, not \"" + text + "\"");
+      }
+      o.shots.push_back({ParseSeconds(text.substr(0, colon), arg), text.substr(colon + 1)});
+    } else if (arg == "--final-shot") {
+      o.finalShot = value();
+    } else if (arg == "--state") {
+      o.statePath = value();
+    } else if (arg == "--tones") {
+      o.tonesPath = value();
+    } else if (arg == "--wav") {
+      o.wavPath = value();
+    } else if (arg == "--no-play-display") {
+      o.config.playDisplay = false;
+    } else {
+      throw BadArguments("unknown argument \"" + arg + "\"");
+    }
+  }
+  return o;
+}
+
+bool WriteShot(const Ega& ega, const std::string& path) {
+  if (WritePng(path, ega.Width(), ega.Height(), ega.RenderRgb())) return true;
+  std::cerr << "botlab-sim: cannot write " << path << "\n";
+  return false;
+}
+
+const char* EndedByName(EndedBy e) {
+  switch (e) {
+    case EndedBy::EndProgram:
+      return "EndProgram";
+    case EndedBy::Until:
+      return "Until";
+    case EndedBy::Error:
+      return "Error";
+    case EndedBy::WindowClosed:
+      return "WindowClosed";
+    case EndedBy::None:
+      break;
+  }
+  return "None";
+}
+
+// The game state as JSON with the run's own two members added at the end.
+std::string StateJson(EndedBy ended, double seconds) {
+  std::string json = GameStateJson(G);
+  const std::size_t close = json.rfind('}');
+  json.erase(close == std::string::npos ? 0 : close);
+  while (!json.empty() && (json.back() == '\n' || json.back() == ' ')) json.pop_back();
+  if (json.empty()) json = "{";
+  const bool empty = json.back() == '{';
+  char number[64];
+  std::snprintf(number, sizeof number, "%.6f", seconds);
+  json += empty ? "\n" : ",\n";
+  json += "  \"EndedBy\": \"" + std::string(EndedByName(ended)) + "\",\n";
+  json += "  \"VirtualSeconds\": " + std::string(number) + "\n}\n";
+  return json;
+}
+
+// The lines of the text display, for a data-file error the player would have read there.
+std::string TextDisplay(const Ega& ega) {
+  std::string out;
+  for (int row = 1; row <= 25; ++row) {
+    std::string line;
+    for (int col = 1; col <= 80; ++col) line.push_back(static_cast<char>(ega.TextChar(row, col)));
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+    if (!line.empty()) out += line + "\n";
+  }
+  return out;
+}
+
+int Run(const Options& o) {
+  std::string script;
+  if (!o.keysPath.empty()) {
+    std::ifstream in(o.keysPath, std::ios::binary);
+    if (!in) throw BadArguments("cannot read the key script " + o.keysPath);
+    std::ostringstream text;
+    text << in.rdbuf();
+    script = text.str();
+  }
+
+  HeadlessHost host(o.config);
+  try {
+    host.SetKeyScript(script);
+  } catch (const std::invalid_argument& e) {
+    throw BadArguments(o.keysPath + ": " + e.what());
+  }
+  Ega ega;
+  ToneQueue tones(&host);
+  InstallHost(&host, &ega, &tones);
+  ClearKeyboardBuffer();
+
+  std::vector<Shot> shots = o.shots;
+  std::stable_sort(shots.begin(), shots.end(),
+                   [](const Shot& a, const Shot& b) { return a.second < b.second; });
+  bool shotsOk = true;
+  auto takeShots = [&](double upTo) {
+    for (Shot& s : shots) {
+      if (!s.written && s.second <= upTo) {
+        shotsOk = WriteShot(ega, s.path) && shotsOk;
+        s.written = true;
+      }
+    }
+  };
+  // The screen a shot shows is the one standing when the clock passes its second.
+  host.SetTimeHook([&](double, double after) { takeShots(after); });
+  takeShots(0);
+
+  int code = 0;
+  EndedBy ended = EndedBy::None;
+  try {
+    code = RunProgram();
+    ended = LastEndedBy();
+  } catch (const RunStopped&) {
+    ended = EndedBy::Until;
+  }
+  host.SetTimeHook(nullptr);
+  if (ended == EndedBy::Until || ended == EndedBy::EndProgram) code = 0;
+  if (ended == EndedBy::Error) {
+    code = 1;
+    std::cerr << "botlab-sim: the game stopped on a data-file error:\n" << TextDisplay(ega);
+  }
+
+  // Shots asked for after the end show the last screen, which stays as it was.
+  takeShots(INFINITY);
+  if (!o.finalShot.empty()) shotsOk = WriteShot(ega, o.finalShot) && shotsOk;
+
+  const double end = host.Now();
+  std::vector<ToneEvent> sounded;
+  for (const ToneEvent& e : tones.Events()) {
+    if (e.start < end) sounded.push_back(e);
+  }
+  bool filesOk = shotsOk;
+  if (!o.statePath.empty()) {
+    std::ofstream out(o.statePath, std::ios::binary);
+    out << StateJson(ended, host.Elapsed());
+    if (!out) std::cerr << "botlab-sim: cannot write " << o.statePath << "\n";
+    filesOk = filesOk && static_cast<bool>(out);
+  }
+  if (!o.tonesPath.empty()) {
+    std::ofstream out(o.tonesPath, std::ios::binary);
+    WriteToneLog(sounded, o.config.startSeconds, out);
+    if (!out) std::cerr << "botlab-sim: cannot write " << o.tonesPath << "\n";
+    filesOk = filesOk && static_cast<bool>(out);
+  }
+  if (!o.wavPath.empty() && !WriteWav(sounded, o.config.startSeconds, end, o.wavPath)) {
+    std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";
+    filesOk = false;
+  }
+  InstallHost(nullptr, nullptr, nullptr);
+  if (!filesOk && code == 0) code = 2;
+  return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    return Run(ParseArguments(argc, argv));
+  } catch (const BadArguments& e) {
+    std::cerr << "botlab-sim: " << e.what() << "\n" << kUsage;
+    return 2;
+  }
+}
