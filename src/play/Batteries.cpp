@@ -1,0 +1,33 @@
+// The battery stock: twenty batteries in rows 22 and 23, taken from column 14 down to
+// column 5 of the row in use. The player takes one by walking into the stock.
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "world/World.h"
+
+void TakeBattery() {
+  if (G.BatteryRow == 23 && G.BatteryLeft == 0) {
+    G.MessageTimer = 1;
+    G.KeyCode = 0;
+    play::MessageAt(25, 4, 12);
+    PlayWarning(G.SoundSetting);
+    PrintText(" The batteries are all gone! ");
+  } else if (G.FullBatteries + G.BoxesCarried < 4) {
+    int col = G.BatteryLeft + 4;
+    MoveCursor(G.BatteryRow, col, 0);
+    PrintText(" ");
+    play::WriteMap(G.BatteryRow, col, " ");
+    G.FullBatteries += 1;
+    G.BatteryCharge += G.BatteryFull;
+    G.BatteryLeft -= 1;
+    if (G.BatteryCharge > 4 * G.BatteryFull) G.BatteryCharge = 4 * G.BatteryFull;
+    if (G.BatteryLeft < 1 && G.BatteryRow == 22) {
+      G.BatteryRow = 23;
+      G.BatteryLeft = 10;
+    }
+  } else {
+    ShowCarryLimit();
+  }
+}

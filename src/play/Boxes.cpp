@@ -1,0 +1,137 @@
+// Part boxes: picking one up from the floor, taking one from the Rover's shelf and putting
+// the top carried box down beside the player. The carried boxes form a stack in slots
+// 1 to BoxesCarried; the last one picked up is the first one to go.
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr int kUpArrow = 327;
+
+// Boxes and whole batteries together: at most four things.
+bool CanCarryMore() { return G.FullBatteries + G.BoxesCarried < 4; }
+
+void PushCarried(const std::string& digit) {
+  G.BoxesCarried += 1;
+  G.CarriedBox(G.BoxesCarried) = digit;
+}
+
+}  // namespace
+
+void PickUpBox() {
+  G.BoxPart = play::MapText(G.PlayerRow, G.CellCol).substr(0, 1);
+  TickMessageLine();
+  PlayBoxBuzz(G.SoundSetting, 1);
+  play::MessageAt(25, 4, 14);
+  PrintText(" Press <UP ARROW> to pick up Box! ");
+  G.MessageTimer = 1;
+
+  // Repetitions of the arrow key that brought the player here do not answer.
+  G.LoopIndex = G.KeyCode;
+  play::PollKeysUntil([] { return G.KeyCode != 0 && G.KeyCode != G.LoopIndex; });
+
+  if (G.KeyCode == kUpArrow) {
+    if (CanCarryMore()) {
+      G.MoveResult = 1;
+      PushCarried(G.BoxPart);
+      PutBlock((G.CellCol - 1) * 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
+    } else {
+      G.KeyCode = 0;
+      G.MoveResult = 0;
+      ShowCarryLimit();
+    }
+  } else {
+    G.KeyCode = 0;
+    G.MoveResult = 0;
+  }
+  G.MessageTimer = 1;
+}
+
+void TakeFromStash() {
+  PlayBoxBuzz(G.SoundSetting, 1);
+  play::MessageAt(25, 4, 14);
+  PrintText(" Press <UP ARROW> to get Box! ");
+  play::PollKeysUntil([] { return G.KeyCode != 0; });
+
+  if (G.KeyCode == kUpArrow) {
+    if (CanCarryMore()) {
+      // The lowest full place of the shelf first.
+      G.StashSlot = 0;
+      while (G.StashSlot < 9 && G.BoxPart.empty()) {
+        G.StashSlot += 1;
+        G.BoxPart = G.Stash(G.StashSlot);
+      }
+      if (G.StashSlot < 9) {
+        PushCarried(G.BoxPart);
+        G.Stash(G.StashSlot) = "";
+        DrawStashBox();
+      }
+    } else {
+      ShowCarryLimit();
+    }
+  }
+  G.KeyCode = 0;
+  G.MoveResult = 0;
+  G.MessageTimer = 1;
+}
+
+void PutBoxDown() {
+  G.MoveResult = 0;
+  G.BoxPart = "";
+  G.LoopIndex = 5;
+
+  if (G.BoxesCarried == 0) {
+    G.MoveResult = 3;
+  } else {
+    if (G.PlayerCol < 39 && play::MapText(G.PlayerRow, G.PlayerCol - 2) == "  ") G.MoveResult = 1;
+    if (G.PlayerCol > 43 && play::MapText(G.PlayerRow, G.PlayerCol + 2) == "  ") G.MoveResult = 2;
+    if (G.MoveResult != 0) {
+      // Never onto a lift, into the shaft or onto the stock-room door cell.
+      int side = G.PlayerCol < 41 ? -2 : +2;
+      std::string letter;
+      FindLiftAt(G.PlayerRow, G.PlayerCol + side, G.LiftNo, letter);
+      if (G.LiftNo != 0) G.MoveResult = 0;
+    }
+    if (G.MoveResult > 0) {
+      do {
+        G.LoopIndex -= 1;
+        if (!G.CarriedBox(G.LoopIndex).empty()) {
+          G.BoxPart = G.CarriedBox(G.LoopIndex);
+          G.CarriedBox(G.LoopIndex) = "";
+          G.BoxesCarried -= 1;
+        }
+      } while (G.LoopIndex != 1 && G.BoxPart.empty());
+    }
+  }
+
+  TickMessageLine();
+  switch (G.MoveResult) {
+    case 0:
+      play::MessageAt(25, 4, 14);
+      PrintText(" Can't put Box down there!     ");
+      PlayWarning(G.SoundSetting);
+      break;
+    case 1:
+      PutBlock((G.PlayerCol - 3) * 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
+      play::WriteMap(G.PlayerRow, G.PlayerCol - 2, G.BoxPart);
+      break;
+    case 2:
+      PutBlock(G.PlayerCol * 8 + 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
+      play::WriteMap(G.PlayerRow, G.PlayerCol + 2, G.BoxPart);
+      break;
+    case 3:
+      play::MessageAt(25, 4, 14);
+      PrintText(" You don't have a Box! ");
+      PlayWarning(G.SoundSetting);
+      break;
+  }
+  G.KeyText = "";
+  G.KeyCode = 0;
+  G.MoveResult = 0;
+  G.MessageTimer = 1;
+}

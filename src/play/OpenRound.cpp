@@ -1,0 +1,101 @@
+// The round opening: the factory comes to life in front of the player. The car climbs to
+// the top, the lifts jump to random places and break down at random, the Rover is put at
+// home, the eight part boxes fall onto the floors and the player rides the car down to a
+// random floor and gets a battery.
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+using play::WriteMap;
+
+void OpenRound() {
+  play::ForgetBoxes();
+
+  // The empty car climbs from floor 0 to the top.
+  while (G.ElevatorTarget > G.ElevatorFloor) MoveElevator();
+
+  // Each lift makes one to four moves from the bottom; its state is decided only after
+  // them, so none of these moves can be refused for a breakdown.
+  for (int i = 1; i <= 9; ++i) {
+    G.LiftNo = i;
+    G.LiftPos(i) = 0;
+    G.LiftDir(i) = +1;
+    int moves = static_cast<int>(4 * Rnd()) + 1;
+    for (int k = 0; k < moves; ++k) {
+      G.LiftNo = i;
+      MoveLift();
+    }
+    G.LiftNo = i;
+    PaceTick(ToDecimal(0.3));
+    G.MachineStatus(i) = Rnd() > 0.5 ? "Broke" : "Ok";
+  }
+
+  // The Rover at home in the stock room, the shelf beside it.
+  G.RoverLift = 0;
+  G.RoverCarState = 0;
+  G.RoverRow = 5;
+  G.RoverCol = 11;
+  WriteMap(5, G.RoverCol - 4, std::string("S  S ").substr(0, 3));
+  G.RoverX = (G.RoverCol - 1) * 8 - 1;
+  G.RoverY = G.ElevatorY + 18;
+  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
+  WriteMap(5, 11, "C");
+
+  // The eight part boxes, each on a free plain cell of a random floor.
+  for (int part = 1; part <= 8; ++part) {
+    int row = 0, col = 0;
+    for (;;) {
+      G.MoveResult = 1;
+      G.BoxPart = std::string(1, static_cast<char>('0' + part));
+      G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
+      do {
+        row = static_cast<int>(RoundHalfEven(Rnd() * 27));
+      } while (row % 2 == 0 || row < 5 || row > 23);
+      int limit = row > 15 ? 60 : 77;
+      do {
+        col = static_cast<int>(RoundHalfEven(Rnd() * 90));
+      } while (col % 2 == 0 || col < 5 || col > limit);
+      std::string letter;
+      int lift = 0;
+      FindLiftAt(row, col, lift, letter);
+      G.LiftNo = lift;
+      if (lift != 0) G.MoveResult = 0;
+      if (play::MapText(row, col) == "  " && G.MoveResult != 0) break;
+    }
+    PutBlock((col - 1) * 8, 14 * row - 8, G.BoxSprite, PutMode::Xor);
+    WriteMap(row, col, G.BoxPart);
+    PlayBoxBuzz(G.SoundSetting, 1);
+    PaceTick(ToDecimal(0.5));
+  }
+
+  // The player in the car at the top; the car's first floor of travel writes "D ".
+  G.ElevatorStep = 2;
+  G.PlayerLift = 0;
+  G.PlayerCarState = 2;
+  G.PlayerRow = 5;
+  G.PlayerCol = 41;
+  G.PlayerX = (41 - 1) * 8;
+  G.PlayerY = G.ElevatorY + 12;
+  PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Copy);
+
+  // The ride down to floor 1-8; floor 8 only rounds from the top half of its interval.
+  int floor = 0;
+  do {
+    floor = static_cast<int>(RoundHalfEven(Rnd() * 8));
+  } while (floor == 0 || floor > 8);
+  G.ElevatorTarget = floor;
+  while (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
+
+  // The elevator breaks only after the ride, so the opening's rides never drift.
+  G.MachineStatus(10) = Rnd() < 0.2 ? "Ok" : "Broke";
+
+  // A fresh battery: at least one full battery to start with.
+  G.BatteryCharge += G.BatteryFull;
+  if (G.BatteryCharge < G.BatteryFull) G.BatteryCharge = G.BatteryFull;
+  DrawBatteryGauge();
+}

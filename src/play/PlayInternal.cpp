@@ -1,0 +1,167 @@
+// Map cells, the message line and the round's box ledger.
+#include "play/PlayInternal.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+
+#include "play/RoundCheck.h"
+
+namespace play {
+
+std::string MapText(int row, int col, int length) {
+  std::string out(static_cast<std::size_t>(length), '\0');
+  if (row < 1 || row > 25) return out;
+  const std::string& line = G.Map(row);
+  for (int k = 0; k < length; ++k) {
+    int at = col - 1 + k;
+    if (at >= 0 && at < static_cast<int>(line.size()))
+      out[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(at)];
+  }
+  return out;
+}
+
+void WriteMap(int row, int col, const std::string& text) {
+  if (row < 1 || row > 25) return;
+  std::string& line = G.Map(row);
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    int at = col - 1 + static_cast<int>(k);
+    if (at >= 0 && at < static_cast<int>(line.size())) line[static_cast<std::size_t>(at)] = text[k];
+  }
+}
+
+bool IsBoxCell(const std::string& cell) {
+  auto less = [](const std::string& a, const std::string& b) {
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+      auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  };
+  return !less(cell, "1 ") && !less("9 ", cell);
+}
+
+void MessageAt(int row, int col, int fg) {
+  MoveCursor(row, col, 0);
+  SetColour(fg, 0);
+}
+
+// ---- The box ledger and the invariant -------------------------------------------------------
+
+namespace {
+
+std::array<bool, 9> fitted{};
+std::array<bool, 9> lost{};
+
+#ifdef NDEBUG
+InvariantMode mode = InvariantMode::Off;
+#else
+InvariantMode mode = InvariantMode::Abort;
+#endif
+std::string firstViolation;
+
+int DigitOf(const std::string& text) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '8') return 0;
+  return text[0] - '0';
+}
+
+}  // namespace
+
+void ForgetBoxes() {
+  fitted.fill(false);
+  lost.fill(false);
+}
+
+void NoteBoxFitted(const std::string& digit) {
+  if (int d = DigitOf(digit)) fitted[static_cast<std::size_t>(d)] = true;
+}
+
+void NoteBoxLost(const std::string& digit) {
+  if (int d = DigitOf(digit)) lost[static_cast<std::size_t>(d)] = true;
+}
+
+std::string CheckRoundInvariant() {
+  std::array<int, 9> places{};
+  std::string why;
+  auto complain = [&why](const std::string& text) {
+    if (!why.empty()) why += "; ";
+    why += text;
+  };
+  // Figures and boxes stand on the floors: odd rows 5-23, cells from odd columns. A mark the
+  // data file itself has in a cell is scenery, not a figure or a box.
+  int players = 0, rovers = 0;
+  for (int row = 5; row <= 23; row += 2) {
+    for (int col = 1; col <= 79; col += 2) {
+      std::string cell = MapText(row, col);
+      std::string start(2, '\0');
+      const std::string& line = G.MapStart(row);
+      for (int k = 0; k < 2; ++k)
+        if (col - 1 + k < static_cast<int>(line.size()))
+          start[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(col - 1 + k)];
+      if (cell == start) continue;
+      char where[32];
+      std::snprintf(where, sizeof where, " at row %d, column %d", row, col);
+      if (cell == "D ") {
+        ++players;
+        if (row != G.PlayerRow || col != G.PlayerCol)
+          complain("a \"D \" away from the player" + std::string(where));
+      } else if (cell == "C ") {
+        ++rovers;
+        if (row != G.RoverRow || col != G.RoverCol)
+          complain("a \"C \" away from the Rover" + std::string(where));
+      } else if (cell[1] == ' ' && DigitOf(cell.substr(0, 1))) {
+        ++places[static_cast<std::size_t>(DigitOf(cell.substr(0, 1)))];
+      }
+    }
+  }
+  if (MapText(G.PlayerRow, G.PlayerCol) != "D ") complain("no \"D \" in the player's cell");
+  if (MapText(G.RoverRow, G.RoverCol) != "C ") complain("no \"C \" in the Rover's cell");
+  if (players > 1) complain("more than one \"D \"");
+  if (rovers > 1) complain("more than one \"C \"");
+
+  for (int slot = 1; slot <= 4; ++slot) {
+    const std::string& box = G.CarriedBox(slot);
+    if (box.empty()) {
+      if (slot <= G.BoxesCarried) complain("carried slot " + std::to_string(slot) + " empty");
+      continue;
+    }
+    if (slot > G.BoxesCarried)
+      complain("carried slot " + std::to_string(slot) + " above the stack");
+    if (int d = DigitOf(box))
+      ++places[static_cast<std::size_t>(d)];
+    else
+      complain("carried slot " + std::to_string(slot) + " holds \"" + box + "\"");
+  }
+  for (int slot = 1; slot <= 8; ++slot)
+    if (int d = DigitOf(G.Stash(slot))) ++places[static_cast<std::size_t>(d)];
+  int fittedCount = 0;
+  for (int d = 1; d <= 8; ++d) {
+    auto k = static_cast<std::size_t>(d);
+    fittedCount += fitted[k];
+    int n = places[k] + fitted[k] + lost[k];
+    if (n != 1) complain("box " + std::to_string(d) + " is in " + std::to_string(n) + " places");
+  }
+  if (fittedCount != G.PartsFitted) complain("PartsFitted does not match the parts fitted");
+  return why;
+}
+
+void SetInvariantMode(InvariantMode m) {
+  mode = m;
+  firstViolation.clear();
+}
+
+const std::string& FirstInvariantViolation() { return firstViolation; }
+
+// Called by the play loop at every pass.
+void CheckPass() {
+  if (mode == InvariantMode::Off) return;
+  std::string why = CheckRoundInvariant();
+  if (why.empty()) return;
+  if (mode == InvariantMode::Abort) {
+    std::fprintf(stderr, "round invariant broken: %s\n", why.c_str());
+    std::abort();
+  }
+  if (firstViolation.empty()) firstViolation = why;
+}
+
+}  // namespace play

@@ -1,0 +1,149 @@
+// The play loop: one pass after another until the round ends. A pass reads at most one key
+// and acts on it, lets the Rover take its step when its clock tick is due, repaints the
+// player if something erased it, counts the message line down and moves the car a floor.
+#include <cstdint>
+
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "play/RoundCheck.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+namespace {
+
+constexpr Decimal kSpeedStep = 500;  // 0.05 s
+constexpr Decimal kSlowest = 50000;  // 5 s
+std::uint64_t passes = 0;
+
+// At the first pass after the eighth part has been fitted: announce the complete robot.
+void AnnounceCompletion() {
+  G.MessageTimer = 1;
+  G.RobotState = 1;
+  play::MessageAt(25, 46, 9);
+  PrintText(" CONGRATULATIONS!");
+  G.TuneMelody(0) = "MF";
+  PlayJingle(G.SoundSetting, 1, G.TuneLength, G.TuneMelody, G.TuneChords);
+  WaitSeconds(ToDecimal(1));
+  MoveCursor(25, 4, 0);
+  PrintText(" Press SWITCH to activate Robot! ");
+  G.TuneMelody(0) = "";
+  WaitSeconds(ToDecimal(5));
+}
+
+bool OutOfCharge() {
+  if (G.BatteryCharge > 0) return false;
+  bool stockEmpty = G.BatteryLeft == 0 && G.BatteryRow == 23;
+  return stockEmpty || G.PlayerRow < 23;
+}
+
+bool IsDigitKey(int code) { return code >= '0' && code <= '9'; }
+bool IsLiftKey(int code) { return (code >= 'A' && code <= 'I') || (code >= 'a' && code <= 'i'); }
+
+// One pass; returns false when the round has ended.
+bool Pass() {
+  ++passes;
+  play::CheckPass();
+
+  if (G.PartsFitted == 8 && G.RobotState == 0) AnnounceCompletion();
+
+  ReadLastKey(G.KeyText, G.KeyCode, G.KeyChar, G.KeyDigit);
+  bool keyRead = G.KeyCode > 0;
+  int keyCode = G.KeyCode;
+  if (keyRead) G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
+
+  G.MoveCause = "d";
+  G.PlayerStep = 0;
+  G.CellRow = G.PlayerRow;
+  G.CellCol = G.PlayerCol;
+
+  switch (G.KeyCode) {
+    case 9:  // Tab: the Rover ticks more often
+      G.TickDelay -= kSpeedStep;
+      if (G.TickDelay < 0) G.TickDelay = 0;
+      PaceTick(G.TickDelay);
+      break;
+    case 270:  // Shift+Tab: the Rover ticks less often
+      G.TickDelay += kSpeedStep;
+      if (G.TickDelay > kSlowest) G.TickDelay = kSlowest;
+      PaceTick(G.TickDelay);
+      break;
+    case 330:  // Left
+      G.PlayerStep = 7;
+      G.CellCol = G.PlayerCol - 2;
+      break;
+    case 332:  // Right
+      G.PlayerStep = 3;
+      G.CellCol = G.PlayerCol + 2;
+      break;
+    case 335:  // Down: put a box down
+      PutBoxDown();
+      break;
+    default:
+      break;
+  }
+
+  if (G.PlayerStep == 0) {
+    // The digit and letter keys act only when the key read is that digit or letter: after a
+    // control or extended key KeyText still holds the character of an earlier key.
+    if (IsDigitKey(keyCode) && G.KeyText >= "0" && G.KeyText <= "9") {
+      G.ElevatorTarget = G.KeyDigit;
+      if (G.RoverCarState == 3) G.RoverCarState = 0;
+    } else if (IsLiftKey(keyCode) && G.KeyText >= "A" && G.KeyText <= "I") {
+      G.LiftNo = G.KeyChar - 64;
+      MoveLift();
+    }
+  } else {
+    StepPlayer();
+    if (G.RoundEnded) return false;
+  }
+
+  if (G.ChargeShown != static_cast<float>(G.BatteryCharge)) DrawBatteryGauge();
+
+  if (OutOfCharge()) return false;
+
+  bool ticked = false;
+  Decimal now = ClockNow();
+  Decimal since = now - ToDecimal(G.RoverLastTick);
+  if (since > G.TickDelay || since < 0) {
+    ticked = true;
+    G.RoverLastTick = static_cast<double>(now) / 10000.0;
+    G.MoveCause = "c";
+    if (!(G.RoverCarState > 1 && G.ElevatorTarget != G.ElevatorFloor)) RoverTick();
+  }
+
+  if (GetPixel(G.PlayerX + 10, G.PlayerY + 12) == 0 && GetPixel(G.PlayerX + 6, G.PlayerY + 12) == 0)
+    PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Copy);
+
+  if (G.MessageTimer > 0 && G.KeyCode != 0) TickMessageLine();
+
+  if (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
+
+  if (G.KeyCode == 27 || G.RobotState == 2) return false;
+
+  // Nothing happened and nothing will before a key or the next clock tick: rest until then.
+  if (!keyRead && !ticked && G.ElevatorTarget == G.ElevatorFloor) WaitForTickOrKey();
+  return true;
+}
+
+}  // namespace
+
+namespace play {
+std::uint64_t PlayPassCount() { return passes; }
+}  // namespace play
+
+void RunPlayLoop() {
+  G.RoundEnded = false;
+  while (Pass()) {
+  }
+  play::CheckPass();
+
+  // The end steps: count every battery left in the stock, then the score.
+  if (G.BatteryRow == 22) G.BatteryLeft += 10;
+  if (G.RobotState == 2)
+    G.Score = static_cast<float>(G.BatteryLeft * G.BatteryFull + G.BatteryCharge);
+  else
+    G.Score = static_cast<float>(G.BatteryCharge);
+}

@@ -1,0 +1,60 @@
+// The repair station in the room behind the top-floor door: a one-letter menu on the
+// message line mends the elevator, a lift or the carried robot parts for charge.
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+
+void RunRepairMenu() {
+  G.MoveResult = 0;
+  play::MessageAt(25, 4, 14);
+  PlayWarning(G.SoundSetting);
+
+  if (G.BatteryCharge <= G.BatteryFull) {
+    PrintText(" You need more batteries! ");
+  } else {
+    PrintText(" Press letter for selection: _ ");
+    play::PollKeysUntil(
+        [] { return G.KeyCode == 27 || G.KeyChar == 'E' || G.KeyChar == 'H' || G.KeyChar == 'R'; });
+    MoveCursor(25, 4, 0);
+    G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
+
+    if (G.KeyCode == 27) {
+      // Esc: nothing repaired.
+    } else if (G.KeyText == "E") {
+      G.BatteryCharge -= G.BatteryFull;
+      G.MachineStatus(10) = "Ok";
+      PlayBeeps(G.SoundSetting, 5);
+      WaitSeconds(ToDecimal(2));
+      PrintText(" The Elevator is repaired!        ");
+    } else if (G.KeyText == "H") {
+      PrintText(" Press letter for Lift to fix: _ ");
+      play::PollKeysUntil([] { return G.KeyChar >= 'A' && G.KeyChar <= 'I'; });
+      G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
+      G.MachineStatus(G.KeyChar - 64) = "Ok";
+      G.BatteryCharge -= G.BatteryFull / 4;
+      PlayBeeps(G.SoundSetting, 3);
+      WaitSeconds(ToDecimal(2));
+      MoveCursor(25, 4, 0);
+      PrintText(" The '");
+      PrintText(G.KeyText);
+      PrintText("' Lift is repaired!        ");
+    } else if (G.KeyText == "R") {
+      for (int slot = 1; slot <= 4; ++slot) {
+        const std::string& box = G.CarriedBox(slot);
+        if (box.empty()) continue;
+        G.PartStatus(box[0] - '0') = "Ok";
+        PlayBeeps(G.SoundSetting, 2);
+        WaitSeconds(ToDecimal(1));
+        MoveCursor(25, 4, 0);
+        G.BatteryCharge -= G.BatteryFull / 4;
+        PrintText(" Your robot parts are repaired!    ");
+      }
+    }
+  }
+  G.MessageTimer = 1;
+  G.KeyCode = 0;
+  G.KeyText = "";
+}

@@ -1,0 +1,196 @@
+// The Rover's tick: one step of the little robot that wanders the factory on its own clock.
+// It walks a floor until something turns it round, rides the car and the lifts, carries
+// loose boxes (and the player's top box) to its shelf, works the stock-room door and wastes
+// batteries when it bumps into the stock.
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+using play::MapText;
+using play::WriteMap;
+
+namespace {
+
+void TurnRound() { G.RoverHeading = G.RoverHeading == 7 ? 3 : 7; }
+
+bool CarAtRoverFloor() { return G.RoverY - 18 == G.ElevatorY; }
+
+bool ShelfFull() {
+  for (int slot = 1; slot <= 8; ++slot)
+    if (G.Stash(slot).empty()) return false;
+  return true;
+}
+
+// Files BoxPart on the shelf and sends the Rover home; a box for a full shelf is lost.
+void StashAndGoHome() {
+  if (ShelfFull()) play::NoteBoxLost(G.BoxPart);
+  RoverStashBox();
+}
+
+void DrawStockDoor(int colour) { DrawBox(171, 48, 172, 76, colour); }
+
+void WasteBattery() {
+  // The stock is empty once row 23 is used up; then there is nothing left to waste.
+  if (G.BatteryRow == 23 && G.BatteryLeft <= 0) return;
+  int col = G.BatteryLeft + 4;
+  MoveCursor(G.BatteryRow, col, 0);
+  PrintText(" ");
+  WriteMap(G.BatteryRow, col, " ");
+  G.BatteryLeft -= 1;
+  if (G.BatteryLeft <= 0 && G.BatteryRow == 22) {
+    G.BatteryRow = 23;
+    G.BatteryLeft = 10;
+  }
+}
+
+void ActOnCellAhead() {
+  std::string cell = MapText(G.RoverRow, G.CellCol);
+  const std::string wall{play::kWall, ' '};
+  const std::string switchLeft{' ', play::kBlock}, switchRight{play::kBlock, play::kSwitchSide};
+  const std::string stockFull{play::kBlock, play::kBlock}, stockHalf{play::kBlock, ' '};
+  const std::string ceiling{play::kCeiling, play::kCeiling};
+
+  if (cell == "  ") {
+    G.MoveResult = 1;
+  } else if (play::IsBoxCell(cell)) {
+    std::string home = MapText(5, 11);
+    if (home == "  " || home == "C ") {
+      G.StashSlot = 0;
+      G.BoxPart = cell.substr(0, 1);
+      PutBlock((G.CellCol - 1) * 8, 14 * G.RoverRow - 8, G.BoxSprite, PutMode::Xor);
+      WriteMap(G.RoverRow, G.CellCol, "  ");
+      StashAndGoHome();
+    } else {
+      G.RoverHeading = 3;
+    }
+  } else if (cell == "D ") {
+    G.LoopIndex = 5;
+    G.BoxPart = "";
+    if (G.BoxesCarried > 0) {
+      do {
+        G.LoopIndex -= 1;
+        if (!G.CarriedBox(G.LoopIndex).empty()) {
+          G.BoxPart = G.CarriedBox(G.LoopIndex);
+          G.CarriedBox(G.LoopIndex) = "";
+          G.BoxesCarried -= 1;
+          G.BatteryCharge -= 50;
+        }
+      } while (G.LoopIndex != 1 && G.BoxPart.empty());
+      StashAndGoHome();
+    } else {
+      TurnRound();
+    }
+  } else if (cell == "S ") {
+    G.RoverHeading = 3;
+    if (MapText(5, 21) == "  ") {
+      WriteMap(5, 21, " |");
+      DrawStockDoor(7);
+    }
+  } else if (cell == "| ") {
+    G.RoverHeading = 7;
+  } else if (cell == " |") {
+    G.MoveResult = 1;
+    DrawStockDoor(0);
+  } else if (cell == wall) {
+    if (Rnd() > 0.7) TurnRound();
+  } else if (cell == switchLeft || cell == switchRight) {
+    TurnRound();
+  } else if (cell == stockFull || cell == stockHalf) {
+    TurnRound();
+    WasteBattery();
+  } else if (cell == ceiling) {
+    G.RoverHeading = 3;
+  } else {
+    TurnRound();
+  }
+}
+
+}  // namespace
+
+void RoverTick() {
+  G.RoverStep = G.RoverHeading == 7 ? -1 : +1;
+  G.RoverX = (G.RoverCol - 1) * 8 - 1;
+  G.RoverTargetX = G.RoverX + 16 * G.RoverStep;
+  G.MoveResult = 0;
+  G.CellCol = G.RoverCol + 2 * G.RoverStep;
+  G.CellRow = G.RoverRow;
+
+  ActOnCellAhead();
+
+  // The shaft ahead: only into the car standing at the Rover's floor with the player out.
+  if ((G.CellCol == 39 || G.CellCol == 41 || G.CellCol == 43) &&
+      (!CarAtRoverFloor() || G.PlayerCarState > 1)) {
+    G.MoveResult = 0;
+    TurnRound();
+  }
+
+  // A lift ahead whose platform is on another floor: call it one storey nearer.
+  std::string letter;
+  FindLiftAt(G.RoverRow, G.CellCol, G.LiftNo, letter);
+  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+    GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
+    if (G.LiftRow != G.RoverRow) {
+      G.MoveResult = 0;
+      MoveLift();
+    }
+  } else {
+    G.LiftNo = 0;
+  }
+
+  if (G.MoveResult != 1) return;
+
+  // The step, drawn without pauses.
+  WriteMap(G.RoverRow, G.RoverCol, "  ");
+  G.RoverCol = G.CellCol;
+  G.RoverCarState = 0;
+  while (G.RoverX != G.RoverTargetX) {
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+    G.RoverX += G.RoverStep;
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+  }
+
+  // Into the car: a ride to a random floor, or to the player's floor when the player
+  // carries more than one box.
+  if (G.RoverCol == 41 && CarAtRoverFloor()) {
+    G.ElevatorTarget = static_cast<int>(10 * Rnd());
+    if (G.BoxesCarried > 1)
+      G.ElevatorTarget = static_cast<int>(RoundHalfEven((23 - G.PlayerRow) / 2.0));
+    if (G.ElevatorTarget < 0) G.ElevatorTarget = 1;
+    if (G.ElevatorTarget > 9) G.ElevatorTarget = 8;
+    if (G.ElevatorTarget == 0 && G.PlayerCol == 41) G.ElevatorTarget = 1;
+    G.RoverCarState = 2;
+  }
+
+  // Beside the shaft: call the car when the way is clear, else turn away from it.
+  if (G.RoverCol == 37 || G.RoverCol == 45) {
+    G.RoverCarState = 0;
+    int roverFloor = (23 - G.RoverRow) / 2;
+    if (!CarAtRoverFloor() && G.PlayerCarState == 0 &&
+        MapText(G.RoverRow, G.RoverCol - 1, 4) == "    ") {
+      G.ElevatorTarget = roverFloor;
+      G.RoverCarState = 3;
+    } else if (G.ElevatorTarget != roverFloor) {
+      TurnRound();
+    }
+  }
+
+  // Onto a lift: with chance 6/10 it rides one storey as it steps on.
+  G.RoverLift = 0;
+  FindLiftAt(G.RoverRow, G.RoverCol, G.LiftNo, letter);
+  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+    G.RoverLift = G.LiftNo;
+    GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
+    bool ride = Rnd() > 0.4;
+    if (ride && G.LiftRow == G.RoverRow) MoveLift();
+  } else {
+    G.LiftNo = 0;
+  }
+
+  if (G.RoverCol == 39 || G.RoverCol == 43) G.RoverCarState = 1;
+
+  WriteMap(G.RoverRow, G.RoverCol, "C ");
+}

@@ -1,0 +1,152 @@
+// The player's step: the cell two columns ahead decides whether the player walks, opens a
+// dialogue or stays; after a walk the new cell decides the rest (a drop onto a lift
+// platform, the elevator shaft, the car's way, the door of the repair room).
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+using play::MapText;
+using play::WriteMap;
+
+namespace {
+
+const std::string kTopDoor = "| ";    // the closed door of the repair room, row 5 column 59
+const std::string kStockDoor = " |";  // the closed stock-room door, row 5 column 21
+
+void DrawPlayerXor() { PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor); }
+
+// Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
+void ActOnCellAhead() {
+  std::string cell = MapText(G.PlayerRow, G.CellCol);
+  const std::string switchLeft{' ', play::kBlock}, switchRight{play::kBlock, play::kSwitchSide};
+  const std::string stockFull{play::kBlock, play::kBlock}, stockHalf{play::kBlock, ' '};
+  const std::string wall{play::kWall, ' '}, bench{play::kBench, ' '};
+
+  if (cell == "  ") {
+    G.MoveResult = 1;
+  } else if (play::IsBoxCell(cell)) {
+    PickUpBox();
+  } else if (cell == kTopDoor) {
+    if (G.BatteryFull < G.BatteryCharge) {
+      G.MoveResult = 1;
+      DrawBox(467, 48, 468, 76, 0);
+    } else {
+      play::MessageAt(25, 4, 14);
+      G.MessageTimer = 1;
+      PrintText(" You don't have a full battery! ");
+      PlayWarning(G.SoundSetting);
+      // The key that caused the message must not also count it down in this pass.
+      G.KeyCode = 0;
+    }
+  } else if (cell == " <") {
+    RunRepairMenu();
+  } else if (cell == kStockDoor) {
+    if (G.PlayerCol < 21) {
+      G.StockLock = "Stock";
+      G.RoundEnded = true;
+    }
+  } else if (cell == "S ") {
+    TakeFromStash();
+  } else if (cell == wall) {
+    // refused
+  } else if (cell == switchLeft || cell == switchRight) {
+    PressSwitch();
+  } else if (cell == stockFull || cell == stockHalf) {
+    TakeBattery();
+  } else if (cell == bench) {
+    WorkOnRobot();
+  } else if (cell == "C ") {
+    // refused
+  } else if (G.BatteryCharge < 0) {
+    G.RoundEnded = true;
+  }
+}
+
+// Down the elevator shaft: to the bottom, or onto the car when it stands below.
+void Fall() {
+  G.GlideTarget = G.PlayerY > G.ElevatorY ? 306 : G.ElevatorY + 12;
+  WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+  while (G.GlideTarget > G.PlayerY) {
+    DrawPlayerXor();
+    G.BatteryCharge -= 5;
+    G.PlayerY += 4;
+    if (G.GlideTarget < G.PlayerY) G.PlayerY = G.GlideTarget;
+    DrawPlayerXor();
+    if (G.SoundSetting > 0) Tone(500 - G.PlayerY, 0.3);
+  }
+  G.PlayerRow = static_cast<int>(RoundHalfEven(G.PlayerY / 14.0 + 1));
+  G.PlayerCarState = 2;
+  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+}
+
+// What the cell the player has walked into does.
+void Arrive() {
+  G.PlayerLift = 0;
+  std::string letter;
+  FindLiftAt(G.PlayerRow, G.PlayerCol, G.LiftNo, letter);
+  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+    G.PlayerLift = G.LiftNo;
+    GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
+    if (G.PlayerRow < G.LiftRow) {
+      // The platform is lower: the player drops onto it.
+      double sweep = 20;
+      PlaySweepDown(G.SoundSetting, sweep);
+      WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+      DrawPlayerXor();
+      G.BatteryCharge -= 10;
+      G.PlayerRow = G.LiftRow;
+      G.PlayerY = 14 * G.PlayerRow - 16;
+      DrawPlayerXor();
+      WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+    }
+  } else if (G.LiftNo == 10) {
+    if (G.PlayerY - 12 == G.ElevatorY) {
+      G.PlayerCarState = 2;
+    } else if (G.PlayerRow < 23) {
+      Fall();
+    } else {
+      G.PlayerCarState = 1;
+    }
+  } else if (G.LiftNo == -1) {
+    G.PlayerCarState = 1;
+  }
+}
+
+}  // namespace
+
+void StepPlayer() {
+  G.PlayerStep = G.PlayerStep == 7 ? -1 : +1;
+  G.GlideTarget = G.PlayerX + 16 * G.PlayerStep;
+  G.MoveResult = 0;
+  G.BoxPart = "";
+
+  ActOnCellAhead();
+  if (G.RoundEnded || G.MoveResult != 1) return;
+
+  // The walk, one pixel at a time (the switch sets its own glide target).
+  WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+  G.PlayerCol = G.CellCol;
+  G.PlayerCarState = 0;
+  while (G.PlayerX != G.GlideTarget) {
+    DrawPlayerXor();
+    G.PlayerX += G.GlideTarget > G.PlayerX ? 1 : -1;
+    DrawPlayerXor();
+    Pause(play::kWalkPixelPauseSeconds);
+  }
+  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+
+  Arrive();
+
+  // The repair room: a bounce in front of the station, the door closing behind the player.
+  std::string room = MapText(5, 59, 6);
+  if (room == "  D  <") {
+    PlayBounce(G.SoundSetting, G.CellRow, G.CellCol);
+  } else if (room == "     <") {
+    WriteMap(5, 59, "|");
+    DrawBox(467, 48, 468, 76, 7);
+  }
+}

@@ -1,0 +1,102 @@
+// The workbench beside the robot and the robot's switch. The box on top of the carried
+// stack is fitted when the player stands on that part's floor, the part is sound and the
+// charge allows; with all eight parts fitted the switch turns the robot on.
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/PlayInternal.h"
+#include "shell/GameState.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+namespace {
+
+// The floor row the player must stand on to fit a part.
+int FittingRow(const std::string& part) {
+  if (part == "1") return 19;
+  if (part >= "2" && part <= "4") return 21;
+  if (part >= "5" && part <= "8") return 23;
+  return 0;
+}
+
+}  // namespace
+
+void WorkOnRobot() {
+  G.MoveResult = 0;
+  G.LoopIndex = 5;
+  play::MessageAt(25, 4, 14);
+  PlayBeeps(G.SoundSetting, 2);
+  PrintText(" Press <W> key to work on robot! ");
+  play::PollKeysUntil([] { return G.KeyChar == 'W'; });
+
+  G.MoveResult = G.BatteryCharge > G.BatteryFull / 2 ? 1 : 2;
+  if (G.BoxesCarried == 0) G.MoveResult = 3;
+
+  if (G.MoveResult == 1) {
+    // The top carried box, left in its slot for now.
+    do {
+      G.LoopIndex -= 1;
+      if (!G.CarriedBox(G.LoopIndex).empty()) G.BoxPart = G.CarriedBox(G.LoopIndex);
+    } while (G.LoopIndex != 1 && G.BoxPart.empty());
+    if (G.PlayerRow != FittingRow(G.BoxPart)) G.MoveResult = 4;
+  }
+
+  TickMessageLine();
+  play::MessageAt(25, 4, 14);
+
+  // A broken part is reported even when the floor is wrong as well.
+  G.PartNo = G.BoxPart.empty() ? 0 : G.BoxPart[0] - '0';
+  if (G.PartNo >= 0 && G.PartNo <= 10 && G.PartStatus(G.PartNo) == "Broke") G.MoveResult = 5;
+
+  switch (G.MoveResult) {
+    case 1:
+      G.PartsFitted += 1;
+      G.CarriedBox(G.LoopIndex) = "";
+      G.BoxesCarried -= 1;
+      play::NoteBoxFitted(G.BoxPart);
+      G.BatteryCharge -= G.BatteryFull / 2;
+      DrawBatteryGauge();
+      FitRobotPart();
+      PlayRandomTune(G.SoundSetting, 10, G.MusicText, G.TuneTempo);
+      MoveCursor(25, 1, 0);
+      SetColour(15, 0);
+      break;
+    case 2:
+      PrintText(" You don't have a full battery!");
+      break;
+    case 3:
+      PrintText(" You don't have a Box!         ");
+      break;
+    case 4:
+      PrintText(" The part in the box doesn't fit! ");
+      break;
+    case 5:
+      PrintText(" The part needs to be repaired! ");
+      break;
+  }
+  if (G.MoveResult > 1) PlayWarning(G.SoundSetting);
+
+  G.KeyText = "";
+  G.KeyCode = 0;
+  G.MoveResult = 0;
+  G.MessageTimer = 1;
+  DrawBatteryGauge();
+}
+
+void PressSwitch() {
+  G.MoveResult = 0;
+  G.KeyCode = 0;
+  G.KeyText = "";
+  play::MessageAt(25, 4, 14);
+  PlayWarning(G.SoundSetting);
+  if (G.RobotState == 0) {
+    PrintText(" Robot assembly is not complete! ");
+  } else if (G.BatteryCharge < G.BatteryFull) {
+    PrintText(" You must have one full battery! ");
+  } else {
+    G.RobotState = 2;
+    G.GlideTarget = 411;
+    G.MoveResult = 1;
+  }
+  G.MessageTimer = 1;
+}
