@@ -65,6 +65,11 @@ class Ega {
   // RGB of an EGA colour 0-63.
   static std::array<std::uint8_t, 3> EgaRgb(int egaColour);
   static std::array<int, 16> DefaultPalette();
+  // The default palette of a display: the 350-line one above, or 0-7, 16-23 for the title
+  // display, whose 200 lines are decoded the CGA way (bit 4 intensity, colour 6 brown).
+  static std::array<int, 16> DefaultPalette(Display display);
+  // RGB of a palette value (0-63) as `display` decodes it.
+  static std::array<std::uint8_t, 3> DisplayRgb(Display display, int value);
 
  private:
   Display display_ = Display::Text;
@@ -81,7 +86,23 @@ class Ega {
   std::array<std::vector<std::uint8_t>, 2> pages_;  // graphics pages, 1 byte per pixel
   std::vector<std::uint8_t> textChars_;             // text display, 80 x 25
   std::vector<std::uint8_t> textAttrs_;
-  // Helpers are the implementer's (text cell drawing, scrolling, glyph lookup, fills).
+  // Set when text has filled the last cell of row 25: further characters are dropped
+  // until the cursor is moved (text never scrolls the screen by itself).
+  bool pastLastCell_ = false;
+  std::vector<std::uint8_t> fillSeen_;  // scratch of FloodFill, one byte per pixel
+
   void Touch() { ++generation_; }
+  bool Graphics() const { return display_ != Display::Text; }
+  int CellHeight() const;
+  int PageCount() const;
+  void Reset(Display display);
+  bool OnScreen(int x, int y) const;
+  std::uint8_t* DrawRow(int y) { return pages_[drawPage_].data() + y * Width(); }
+  const std::uint8_t* DrawRow(int y) const { return pages_[drawPage_].data() + y * Width(); }
+  void DrawnOnShown() {
+    if (drawPage_ == shownPage_) Touch();
+  }
+  void PutCell(int row, int col, std::uint8_t code);
+  void ScrollTextRows();
   friend struct EgaTestAccess;
 };

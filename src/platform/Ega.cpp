@@ -1,0 +1,530 @@
+// The emulated EGA. See Ega.h for the storage; the notes here are about behaviour.
+//
+// Text in the graphics displays is drawn into character cells: each printed character
+// replaces its whole cell, glyph pixels in the foreground colour and the rest in colour 0.
+// Text runs on from the last column to column 1 of the next row. It never scrolls the
+// screen by itself: once the last cell of row 25 has been written, the cursor stays on that
+// cell and further characters are dropped until the cursor is moved (by MoveCursor,
+// ClearScreen, PrintLine or a display switch). Only PrintLine scrolls, and only rows 1-24,
+// so the message line on row 25 stays where it is.
+#include "platform/Ega.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/Glyphs.h"
+
+namespace {
+
+constexpr int kTextRows = 25;
+constexpr int kScrollRows = 24;  // PrintLine scrolls rows 1-24
+constexpr int kPlayWidth = 640, kPlayHeight = 350;
+constexpr int kTitleWidth = 320, kTitleHeight = 200;
+constexpr std::uint8_t kBlank = 0x20;
+
+// The cursor of the text display: an underscore on these rows of the 8 x 14 cell.
+constexpr int kCursorTop = 11, kCursorBottom = 12;
+
+int WidthOf(Display d) { return d == Display::Title ? kTitleWidth : kPlayWidth; }
+int HeightOf(Display d) { return d == Display::Title ? kTitleHeight : kPlayHeight; }
+int PagesOf(Display d) { return d == Display::Play ? 2 : 1; }
+bool ValidColour(int c) { return c >= 0 && c <= 15; }
+
+int BytesPerPlaneRow(int width) { return (width + 7) / 8; }
+
+// Formats a number the way the game prints it: a blank or "-", the digits, one blank.
+// Whole numbers print as integers; other values with up to 7 significant digits, in plain
+// notation while that stays readable (a leading "0." is written "."), else as d.ddddddE+xx.
+std::string FormatNumber(double value) {
+  std::string sign = std::signbit(value) && value != 0 ? "-" : " ";
+  const double magnitude = std::fabs(value);
+  if (std::isnan(value)) return " NaN ";
+  if (std::isinf(value)) return sign + "Inf ";
+  char buffer[64];
+  if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+    std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
+    return sign + buffer + " ";
+  }
+  // Seven significant digits: mantissa digits and decimal exponent.
+  std::snprintf(buffer, sizeof buffer, "%.6e", magnitude);
+  std::string digits;
+  const char* p = buffer;
+  for (; *p != 'e'; ++p) {
+    if (*p >= '0' && *p <= '9') digits += *p;
+  }
+  const int exponent = std::atoi(p + 1);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  std::string text;
+  if (exponent >= 0 && exponent < 7) {
+    // Rounding may have made a whole number of it (e.g. 2.00000001): no point then.
+    text = digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
+    while (static_cast<int>(text.size()) < exponent + 1) text += '0';
+    if (static_cast<int>(digits.size()) > exponent + 1) text += "." + digits.substr(exponent + 1);
+  } else if (exponent < 0 && exponent >= -7) {
+    text = "." + std::string(-exponent - 1, '0') + digits;
+  } else {
+    text = digits.substr(0, 1);
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    text += buffer;
+  }
+  return sign + text + " ";
+}
+
+}  // namespace
+
+Ega::Ega() { Reset(Display::Text); }
+
+std::array<std::uint8_t, 3> Ega::EgaRgb(int egaColour) {
+  const int c = egaColour & 63;
+  auto level = [c](int twoThirdsBit, int oneThirdBit) {
+    return static_cast<std::uint8_t>(((c >> twoThirdsBit) & 1) * 0xAA +
+                                     ((c >> oneThirdBit) & 1) * 0x55);
+  };
+  return {level(2, 5), level(1, 4), level(0, 3)};
+}
+
+std::array<std::uint8_t, 3> Ega::DisplayRgb(Display display, int value) {
+  if (display != Display::Title) return EgaRgb(value);
+  // A 200-line display drives a CGA-type monitor: bits 0-2 are B, G, R at 2/3, bit 4 adds
+  // 1/3 to all three, and the monitor turns dark yellow into brown.
+  const int c = value & 63;
+  const int i = (c >> 4) & 1;
+  std::array<std::uint8_t, 3> rgb{};
+  for (int channel = 0; channel < 3; ++channel) {
+    const int bit = (c >> (2 - channel)) & 1;
+    rgb[channel] = static_cast<std::uint8_t>(bit * 0xAA + i * 0x55);
+  }
+  if ((c & 7) == 6 && i == 0) rgb[1] = 0x55;
+  return rgb;
+}
+
+std::array<int, 16> Ega::DefaultPalette() {
+  return {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+}
+
+std::array<int, 16> Ega::DefaultPalette(Display display) {
+  if (display != Display::Title) return DefaultPalette();
+  return {0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23};
+}
+
+int Ega::Width() const { return WidthOf(display_); }
+int Ega::Height() const { return HeightOf(display_); }
+int Ega::TextColumns() const { return columns_; }
+int Ega::CellHeight() const {
+  return display_ == Display::Title ? glyphs::kShortHeight : glyphs::kTallHeight;
+}
+int Ega::PageCount() const { return PagesOf(display_); }
+
+bool Ega::OnScreen(int x, int y) const {
+  return Graphics() && x >= 0 && y >= 0 && x < Width() && y < Height();
+}
+
+// A new display: cleared, default palette and colours, cursor home.
+void Ega::Reset(Display display) {
+  display_ = display;
+  columns_ = display == Display::Title ? 40 : 80;
+  palette_ = DefaultPalette(display);
+  fg_ = Graphics() ? 15 : 7;
+  bg_ = 0;
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  pastLastCell_ = false;
+  drawPage_ = 0;
+  shownPage_ = 0;
+  const std::size_t pixels = static_cast<std::size_t>(Width()) * Height();
+  for (int page = 0; page < 2; ++page) {
+    if (Graphics() && page < PageCount()) {
+      pages_[page].assign(pixels, 0);
+    } else {
+      pages_[page].clear();
+      pages_[page].shrink_to_fit();
+    }
+  }
+  if (Graphics()) {
+    textChars_.clear();
+    textAttrs_.clear();
+  } else {
+    textChars_.assign(80 * kTextRows, kBlank);
+    textAttrs_.assign(80 * kTextRows, 0x07);
+  }
+  Touch();
+}
+
+bool Ega::SetDisplay(Display display, int drawPage, int shownPage) {
+  const int pages = PagesOf(display);
+  if (drawPage < 0 || drawPage >= pages || shownPage < 0 || shownPage >= pages) return false;
+  if (display != display_) Reset(display);
+  drawPage_ = drawPage;
+  if (shownPage != shownPage_) {
+    shownPage_ = shownPage;
+    Touch();
+  }
+  return true;
+}
+
+bool Ega::SetTextColumns(int columns) {
+  if (columns == 80) return true;
+  if (columns != 40) return false;
+  if (display_ == Display::Title) return true;
+  if (display_ != Display::Play) return false;  // no 40-column text display here
+  Reset(Display::Title);
+  return true;
+}
+
+void Ega::SetColour(int fg) {
+  if (ValidColour(fg)) fg_ = fg;
+}
+
+void Ega::SetColour(int fg, int bg) {
+  if (Graphics()) {
+    // In graphics the background is the EGA colour shown for palette index 0.
+    if (!ValidColour(fg) || bg < 0 || bg > 63) return;
+    fg_ = fg;
+    bg_ = bg;
+    if (palette_[0] != bg) {
+      palette_[0] = bg;
+      Touch();
+    }
+  } else {
+    if (!ValidColour(fg) || !ValidColour(bg)) return;
+    fg_ = fg;
+    bg_ = bg;
+  }
+}
+
+void Ega::ClearScreen() {
+  if (Graphics()) {
+    std::fill(pages_[drawPage_].begin(), pages_[drawPage_].end(), 0);
+  } else {
+    std::fill(textChars_.begin(), textChars_.end(), kBlank);
+    std::fill(textAttrs_.begin(), textAttrs_.end(), static_cast<std::uint8_t>(bg_ << 4 | fg_));
+  }
+  cursorRow_ = 1;
+  cursorCol_ = 1;
+  pastLastCell_ = false;
+  if (Graphics()) {
+    DrawnOnShown();
+  } else {
+    Touch();
+  }
+}
+
+bool Ega::MoveCursor(int row, int col, int shown) {
+  const int newRow = row == -1 ? cursorRow_ : row;
+  const int newCol = col == -1 ? cursorCol_ : col;
+  if (newRow < 1 || newRow > kTextRows || newCol < 1 || newCol > columns_) return false;
+  if (shown < -1 || shown > 1) return false;
+  cursorRow_ = newRow;
+  cursorCol_ = newCol;
+  if (shown != -1) cursorShown_ = shown == 1;
+  pastLastCell_ = false;
+  if (!Graphics()) Touch();  // only the text display shows a cursor
+  return true;
+}
+
+// Writes one character cell at the given text position.
+void Ega::PutCell(int row, int col, std::uint8_t code) {
+  if (!Graphics()) {
+    const int cell = (row - 1) * 80 + (col - 1);
+    textChars_[cell] = code;
+    textAttrs_[cell] = static_cast<std::uint8_t>(bg_ << 4 | fg_);
+    return;
+  }
+  const int height = CellHeight();
+  const std::uint8_t* glyph = glyphs::ForHeight(code, height);
+  const int x0 = (col - 1) * glyphs::kWidth;
+  const int y0 = (row - 1) * height;
+  for (int gy = 0; gy < height; ++gy) {
+    std::uint8_t* out = DrawRow(y0 + gy) + x0;
+    for (int gx = 0; gx < glyphs::kWidth; ++gx) {
+      out[gx] = (glyph[gy] & (0x80 >> gx)) ? static_cast<std::uint8_t>(fg_) : 0;
+    }
+  }
+}
+
+void Ega::PrintText(const std::string& text) {
+  bool drawn = false;
+  for (const char ch : text) {
+    if (pastLastCell_) break;
+    PutCell(cursorRow_, cursorCol_, static_cast<std::uint8_t>(ch));
+    drawn = true;
+    if (cursorCol_ < columns_) {
+      ++cursorCol_;
+    } else if (cursorRow_ < kTextRows) {
+      cursorCol_ = 1;
+      ++cursorRow_;
+    } else {
+      pastLastCell_ = true;  // the cursor stays on the last cell
+    }
+  }
+  if (!drawn) return;
+  if (Graphics()) {
+    DrawnOnShown();
+  } else {
+    Touch();  // the text display shows its cursor
+  }
+}
+
+// Moves text rows 2-24 up one row and blanks row 24 (colour 0 in graphics, blanks in the
+// current colours in the text display). Row 25 is left alone.
+void Ega::ScrollTextRows() {
+  if (Graphics()) {
+    const int height = CellHeight();
+    std::uint8_t* page = pages_[drawPage_].data();
+    const std::size_t rowBytes = static_cast<std::size_t>(Width()) * height;
+    std::memmove(page, page + rowBytes, rowBytes * (kScrollRows - 1));
+    std::memset(page + rowBytes * (kScrollRows - 1), 0, rowBytes);
+    DrawnOnShown();
+  } else {
+    std::memmove(textChars_.data(), textChars_.data() + 80, 80 * (kScrollRows - 1));
+    std::memmove(textAttrs_.data(), textAttrs_.data() + 80, 80 * (kScrollRows - 1));
+    std::fill_n(textChars_.begin() + 80 * (kScrollRows - 1), 80, kBlank);
+    std::fill_n(textAttrs_.begin() + 80 * (kScrollRows - 1), 80,
+                static_cast<std::uint8_t>(bg_ << 4 | fg_));
+    Touch();
+  }
+}
+
+void Ega::PrintLine(const std::string& text) {
+  PrintText(text);
+  // The line ends on the row of its last character. Text that exactly fills a row has moved
+  // the cursor on to column 1 of the next row already (after a character the cursor is in
+  // column 1 only then), and that must not add a blank line.
+  int lastRow = cursorRow_;
+  if (pastLastCell_) {
+    lastRow = kTextRows;
+  } else if (!text.empty() && cursorCol_ == 1) {
+    lastRow = cursorRow_ - 1;
+  }
+  pastLastCell_ = false;
+  if (lastRow >= kScrollRows) {
+    ScrollTextRows();
+    cursorRow_ = kScrollRows;
+  } else {
+    cursorRow_ = lastRow + 1;
+  }
+  cursorCol_ = 1;
+  if (!Graphics()) Touch();
+}
+
+void Ega::PrintNumber(double value) { PrintText(FormatNumber(value)); }
+
+bool Ega::SetPixel(int x, int y, int colour) {
+  if (!OnScreen(x, y) || !ValidColour(colour)) return false;
+  DrawRow(y)[x] = static_cast<std::uint8_t>(colour);
+  DrawnOnShown();
+  return true;
+}
+
+int Ega::GetPixel(int x, int y) const {
+  if (!OnScreen(x, y)) return -1;
+  return DrawRow(y)[x];
+}
+
+int Ega::PagePixel(int page, int x, int y) const {
+  if (!OnScreen(x, y) || page < 0 || page >= PageCount()) return -1;
+  return pages_[page][static_cast<std::size_t>(y) * Width() + x];
+}
+
+std::uint8_t Ega::TextChar(int row, int col) const {
+  if (Graphics() || row < 1 || row > kTextRows || col < 1 || col > 80) return 0;
+  return textChars_[(row - 1) * 80 + (col - 1)];
+}
+
+std::uint8_t Ega::TextAttr(int row, int col) const {
+  if (Graphics() || row < 1 || row > kTextRows || col < 1 || col > 80) return 0;
+  return textAttrs_[(row - 1) * 80 + (col - 1)];
+}
+
+bool Ega::DrawLine(int x1, int y1, int x2, int y2, int colour) {
+  if (!OnScreen(x1, y1) || !OnScreen(x2, y2) || !ValidColour(colour)) return false;
+  // Bresenham, both end points drawn.
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int error = dx + dy;
+  int x = x1, y = y1;
+  for (;;) {
+    DrawRow(y)[x] = static_cast<std::uint8_t>(colour);
+    if (x == x2 && y == y2) break;
+    const int twice = 2 * error;
+    if (twice >= dy) {
+      error += dy;
+      x += sx;
+    }
+    if (twice <= dx) {
+      error += dx;
+      y += sy;
+    }
+  }
+  DrawnOnShown();
+  return true;
+}
+
+bool Ega::DrawBox(int x1, int y1, int x2, int y2, int colour) {
+  if (!OnScreen(x1, y1) || !OnScreen(x2, y2) || !ValidColour(colour)) return false;
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  const auto c = static_cast<std::uint8_t>(colour);
+  std::fill(DrawRow(top) + left, DrawRow(top) + right + 1, c);
+  std::fill(DrawRow(bottom) + left, DrawRow(bottom) + right + 1, c);
+  for (int y = top; y <= bottom; ++y) {
+    DrawRow(y)[left] = c;
+    DrawRow(y)[right] = c;
+  }
+  DrawnOnShown();
+  return true;
+}
+
+// Scan-line fill with an explicit stack of seeds: every pixel reachable from the seed through
+// up, down, left and right steps over pixels not of the border colour gets `colour`. Pixels
+// already visited are remembered apart from their colour, so a fill colour that is not the
+// border (or equals it) neither stops the fill early nor makes it loop.
+bool Ega::FloodFill(int x, int y, int colour, int border) {
+  if (!OnScreen(x, y) || !ValidColour(colour) || !ValidColour(border)) return false;
+  const int width = Width(), height = Height();
+  std::uint8_t* page = pages_[drawPage_].data();
+  const auto b = static_cast<std::uint8_t>(border);
+  const auto c = static_cast<std::uint8_t>(colour);
+  if (page[y * width + x] == b) return true;
+  fillSeen_.assign(static_cast<std::size_t>(width) * height, 0);
+  auto fillable = [&](int px, int py) {
+    const int i = py * width + px;
+    return page[i] != b && !fillSeen_[i];
+  };
+  struct Seed {
+    int x, y;
+  };
+  std::vector<Seed> stack;
+  stack.push_back({x, y});
+  bool changed = false;
+  while (!stack.empty()) {
+    const Seed seed = stack.back();
+    stack.pop_back();
+    if (!fillable(seed.x, seed.y)) continue;
+    int left = seed.x, right = seed.x;
+    while (left > 0 && fillable(left - 1, seed.y)) --left;
+    while (right < width - 1 && fillable(right + 1, seed.y)) ++right;
+    for (int px = left; px <= right; ++px) {
+      const int i = seed.y * width + px;
+      fillSeen_[i] = 1;
+      if (page[i] != c) {
+        page[i] = c;
+        changed = true;
+      }
+    }
+    // One seed for each run of fillable pixels in the rows above and below the span.
+    for (const int ny : {seed.y - 1, seed.y + 1}) {
+      if (ny < 0 || ny >= height) continue;
+      bool inRun = false;
+      for (int px = left; px <= right; ++px) {
+        if (fillable(px, ny)) {
+          if (!inRun) stack.push_back({px, ny});
+          inRun = true;
+        } else {
+          inRun = false;
+        }
+      }
+    }
+  }
+  if (changed) DrawnOnShown();
+  return true;
+}
+
+bool Ega::CaptureBlock(int x1, int y1, int x2, int y2, ImageBlock& block) const {
+  if (!OnScreen(x1, y1) || !OnScreen(x2, y2)) return false;
+  const int left = std::min(x1, x2), right = std::max(x1, x2);
+  const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+  const int width = right - left + 1, height = bottom - top + 1;
+  const int planeBytes = BytesPerPlaneRow(width);
+  block.assign(4 + static_cast<std::size_t>(height) * 4 * planeBytes, 0);
+  block[0] = static_cast<std::uint8_t>(width & 0xFF);
+  block[1] = static_cast<std::uint8_t>(width >> 8);
+  block[2] = static_cast<std::uint8_t>(height & 0xFF);
+  block[3] = static_cast<std::uint8_t>(height >> 8);
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* pixels = DrawRow(top + row) + left;
+    std::uint8_t* out = block.data() + 4 + static_cast<std::size_t>(row) * 4 * planeBytes;
+    for (int px = 0; px < width; ++px) {
+      const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (px & 7));
+      for (int plane = 0; plane < 4; ++plane) {
+        if ((pixels[px] >> plane) & 1) out[plane * planeBytes + px / 8] |= mask;
+      }
+    }
+  }
+  return true;
+}
+
+bool Ega::PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
+  if (block.size() < 4 || !OnScreen(x, y)) return false;
+  const int width = block[0] | block[1] << 8;
+  const int height = block[2] | block[3] << 8;
+  const int planeBytes = BytesPerPlaneRow(width);
+  if (block.size() < 4 + static_cast<std::size_t>(height) * 4 * planeBytes) return false;
+  if (width == 0 || height == 0) return true;  // an empty block draws nothing
+  if (!OnScreen(x + width - 1, y + height - 1)) return false;
+  for (int row = 0; row < height; ++row) {
+    std::uint8_t* pixels = DrawRow(y + row) + x;
+    const std::uint8_t* in = block.data() + 4 + static_cast<std::size_t>(row) * 4 * planeBytes;
+    for (int px = 0; px < width; ++px) {
+      const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (px & 7));
+      std::uint8_t value = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        if (in[plane * planeBytes + px / 8] & mask) value |= static_cast<std::uint8_t>(1 << plane);
+      }
+      pixels[px] = mode == PutMode::Xor ? static_cast<std::uint8_t>(pixels[px] ^ value) : value;
+    }
+  }
+  DrawnOnShown();
+  return true;
+}
+
+void Ega::SetPalette(const PaletteTable& table) {
+  bool changed = false;
+  for (int i = 0; i < 16; ++i) {
+    const int value = table[i];
+    if (value < 0 || value > 63) continue;  // -1 leaves the entry as it is
+    if (palette_[i] != value) {
+      palette_[i] = value;
+      changed = true;
+    }
+  }
+  if (changed) Touch();
+}
+
+std::vector<std::uint8_t> Ega::RenderRgb(bool blinkOn) const {
+  const int width = Width(), height = Height();
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+  std::array<std::array<std::uint8_t, 3>, 16> colours;
+  for (int i = 0; i < 16; ++i) colours[i] = DisplayRgb(display_, palette_[i]);
+  if (Graphics()) {
+    const std::vector<std::uint8_t>& page = pages_[shownPage_];
+    for (std::size_t i = 0; i < page.size(); ++i) {
+      std::memcpy(&rgb[i * 3], colours[page[i] & 15].data(), 3);
+    }
+    return rgb;
+  }
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      const int cell = (row - 1) * 80 + (col - 1);
+      const std::uint8_t* glyph = glyphs::Tall(textChars_[cell]);
+      const int fg = textAttrs_[cell] & 15, bg = textAttrs_[cell] >> 4;
+      const bool cursorHere = blinkOn && cursorShown_ && row == cursorRow_ && col == cursorCol_;
+      for (int gy = 0; gy < glyphs::kTallHeight; ++gy) {
+        std::uint8_t bits = glyph[gy];
+        if (cursorHere && gy >= kCursorTop && gy <= kCursorBottom) bits = 0xFF;
+        std::uint8_t* out =
+            &rgb[((static_cast<std::size_t>(row - 1) * glyphs::kTallHeight + gy) * width +
+                  (col - 1) * glyphs::kWidth) *
+                 3];
+        for (int gx = 0; gx < glyphs::kWidth; ++gx) {
+          std::memcpy(out + gx * 3, colours[(bits & (0x80 >> gx)) ? fg : bg].data(), 3);
+        }
+      }
+    }
+  }
+  return rgb;
+}
