@@ -7,18 +7,22 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <mutex>
 #include <string>
 #include <vector>
+
+#include "platform/MusicParser.h"
 
 class Host;
 
 // One sounded event on the timeline. Rests are kept in the queue (they take time and a
 // place) but are flagged silent.
 struct ToneEvent {
-  double start = 0;      // clock seconds
-  double length = 0;     // seconds
-  int frequency = 0;     // Hz
-  bool silent = false;   // a rest, or the silent part of a non-legato note
+  double start = 0;     // clock seconds
+  double length = 0;    // seconds
+  int frequency = 0;    // Hz
+  bool silent = false;  // a rest, or the silent part of a non-legato note
 };
 
 class ToneQueue {
@@ -37,6 +41,37 @@ class ToneQueue {
   // Events scheduled since the index given (for an audio thread picking up new ones).
   // Implementations guard this for concurrent readers.
   std::vector<ToneEvent> EventsSince(std::size_t index) const;
+  // Number of events scheduled since the start of the run (the index the next one gets).
+  std::size_t EventCount() const;
   // Clock time at which everything queued so far has sounded.
   double QueueEnd() const;
+
+  // Whether Events() keeps every event of the run (the default: the tone log and the tests
+  // read it). Turned off by the SDL audio path, which takes new events through EventsSince;
+  // from then on events that ended more than a minute ago are dropped, so a long run stays
+  // small. EventsSince keeps counting indexes from the start of the run either way.
+  void SetKeepHistory(bool keep);
+
+  // The music player's state (tempo, octave, length, articulation, mode).
+  const MusicState& State() const { return state_; }
+
+ private:
+  Host& host() const;
+  double Now() const;
+  // Waits while the queue holds kCapacity notes that have not finished.
+  void WaitForRoom();
+  void WaitFor(double deadline);
+  // Queues one note at `start`: a sounding part of `sound` seconds and a silent tail of
+  // `silent` (a rest is all tail).
+  void Add(double start, int frequency, double sound, double silent, bool rest);
+  void Trim(double now);
+
+  Host* host_ = nullptr;
+  MusicState state_;
+  double end_ = 0;               // clock time at which the last queued note ends
+  std::deque<double> noteEnds_;  // end times of notes that may not have finished yet
+  mutable std::mutex mutex_;     // guards events_ and dropped_ against the audio thread
+  std::vector<ToneEvent> events_;
+  std::size_t dropped_ = 0;  // events trimmed from the front of events_
+  bool keepHistory_ = true;
 };

@@ -23,3 +23,6 @@ int ReadTitleTune(TuneTable& Melody, TuneTable& Chords);
 
 // Random tunes.
 void PlayRandomTune(float SoundLevel, int Count, std::string& Text, int& Tempo);
+// The random tunes' previous note: 0 at the start of a run, kept from phrase to phrase.
+// Test fixtures set it back to 0 so each test starts like a fresh run.
+int& TunePrev();
