@@ -137,7 +137,10 @@ std::string DataFilePath(const std::string& name) {
 }
 
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(DataFilePath(name), std::ios::binary);
+  const std::string path = DataFilePath(name);
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;  // a folder opens, too
+  std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();

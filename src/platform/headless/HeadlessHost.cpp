@@ -22,6 +22,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/Cp437.h"
+
 namespace {
 
 struct NamedKey {
@@ -88,6 +90,11 @@ void HeadlessHost::SetKeyScript(const std::string& script) {
       for (const NamedKey& key : kNamedKeys) {
         if (token == key.name) item.keystroke.assign(key.keystroke, key.length);
       }
+      // One character written in UTF-8 ("é") types its code page 437 byte.
+      std::size_t codePoints = 0;
+      for (const char b : token) codePoints += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
+      const std::string byte = Utf8ToCp437(token);
+      if (item.keystroke.empty() && codePoints == 1 && byte.size() == 1) item.keystroke = byte;
       if (item.keystroke.empty()) {
         fail(
             "not a key (one character, or Esc Enter Tab ShiftTab Left Right Up Down Space "

@@ -1,0 +1,145 @@
+// The services' error policy and their files: a failing operation records its code where the
+// policy points and changes nothing else; data files are read whole and byte for byte.
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Host.h"
+#include "platform/Services.h"
+#include "support/Headless.h"
+
+namespace {
+
+class ServicesTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    SetDisplay(Display::Play, 0, 0);
+  }
+};
+
+struct Failure {
+  const char* what;
+  void (*call)();
+  bool fails;
+};
+
+TEST_F(ServicesTest, FailuresAreRecordedThroughThePolicy) {
+  const std::vector<Failure> cases = {
+      {"pixel left of the screen", [] { SetPixel(-1, 0, 15); }, true},
+      {"pixel below the screen", [] { SetPixel(0, 350, 15); }, true},
+      {"pixel inside", [] { SetPixel(639, 349, 15); }, false},
+      {"line past the right edge", [] { DrawLine(600, 10, 640, 10, 15); }, true},
+      {"box inside", [] { DrawBox(0, 0, 639, 349, 15); }, false},
+      {"fill from outside", [] { FloodFill(700, 10, 4, 15); }, true},
+      {"block put past the edge",
+       [] {
+         ImageBlock b;
+         CaptureBlock(0, 0, 15, 15, b);
+         PutBlock(630, 0, b, PutMode::Copy);
+       },
+       true},
+      {"page 2 does not exist", [] { SetDisplay(Display::Play, 2, 0); }, true},
+  };
+  for (const Failure& c : cases) {
+    int errNum = 0;
+    InstallErrorPolicy(&errNum);
+    c.call();
+    EXPECT_EQ(errNum, c.fails ? ErrorCode::IllegalFunctionCall : 0) << c.what;
+    RemoveErrorPolicy();
+  }
+}
+
+TEST_F(ServicesTest, WithoutThePolicyAFailureChangesNoVariable) {
+  int errNum = 0;
+  InstallErrorPolicy(&errNum);
+  RemoveErrorPolicy();
+  SetPixel(-5, -5, 1);
+  EXPECT_EQ(errNum, 0);
+}
+
+TEST_F(ServicesTest, TheLastFailureWins) {
+  int errNum = 0;
+  InstallErrorPolicy(&errNum);
+  RaiseError(ErrorCode::FileNotFound);
+  SetPixel(10, 10, 3);  // success leaves the code alone
+  EXPECT_EQ(errNum, ErrorCode::FileNotFound);
+  SetPixel(-1, 10, 3);
+  EXPECT_EQ(errNum, ErrorCode::IllegalFunctionCall);
+  RemoveErrorPolicy();
+}
+
+TEST_F(ServicesTest, FailedDrawingDrawsNothing) {
+  int errNum = 0;
+  InstallErrorPolicy(&errNum);
+  DrawLine(630, 5, 645, 5, 12);
+  RemoveErrorPolicy();
+  for (int x = 625; x < 640; ++x) EXPECT_EQ(GetPixel(x, 5), 0) << x;
+  EXPECT_EQ(GetPixel(640, 5), -1);  // reading off the screen answers -1 and is no error
+  EXPECT_EQ(errNum, ErrorCode::IllegalFunctionCall);
+}
+
+class NoPlayDisplayTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.playDisplay = false;
+    return c;
+  }
+};
+
+TEST_F(NoPlayDisplayTest, ThePlayDisplayCannotBeSet) {
+  int errNum = 0;
+  InstallErrorPolicy(&errNum);
+  SetDisplay(Display::Title);
+  EXPECT_EQ(errNum, 0);
+  SetDisplay(Display::Play, 0, 1);
+  EXPECT_EQ(errNum, ErrorCode::IllegalFunctionCall);
+  EXPECT_EQ(ega().CurrentDisplay(), Display::Title);  // the failed switch left it as it was
+  RemoveErrorPolicy();
+}
+
+class DataFileTest : public HeadlessTest {
+ protected:
+  void UseDataDir(const std::string& dir) {
+    HeadlessConfig c;
+    c.dataDir = dir;
+    host_ = std::make_unique<HeadlessHost>(c);
+    InstallHost(host_.get(), &ega(), &tones());
+  }
+  std::unique_ptr<HeadlessHost> host_;
+};
+
+TEST_F(DataFileTest, FilesAreReadWholeAndUnchanged) {
+  const std::string dir = ScratchDir();
+  UseDataDir(dir);
+  struct Case {
+    std::string name;
+    std::string content;
+  };
+  const std::vector<Case> cases = {
+      {"BOTLAB.DAT", "row one\r\nrow two\r\n\x1a"},
+      {"BOTLAB.DWG", std::string("\xfd\x00\x00\x00\x00\x04\x00\x01\x00\x01\x00", 11)},
+      {"EMPTY", ""},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir + "/" + c.name, std::ios::binary) << c.content;
+    std::vector<std::uint8_t> bytes = {1, 2, 3};
+    ASSERT_TRUE(ReadDataFile(c.name, bytes)) << c.name;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.name;
+    EXPECT_EQ(DataFilePath(c.name), dir + "/" + c.name);
+  }
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(ReadDataFile("MISSING.DAT", bytes));
+}
+
+TEST_F(DataFileTest, AFolderIsNoFile) {
+  const std::string dir = ScratchDir();
+  std::filesystem::create_directory(dir + "/BOTLAB.DAT");
+  UseDataDir(dir);
+  std::vector<std::uint8_t> bytes;
+  EXPECT_FALSE(ReadDataFile("BOTLAB.DAT", bytes));
+}
+
+}  // namespace
