@@ -142,8 +142,10 @@ void EndProgram() {
 
 int RunProgram() {
   gEndedBy = EndedBy::None;
+  // A run starts from nothing: the state, the pace clock and the random tunes' last note.
   G = GameState{};
   ResetPaceClock();
+  TunePrev() = 0;
   try {
     if (!StartUp()) {
       gEndedBy = EndedBy::EndProgram;
