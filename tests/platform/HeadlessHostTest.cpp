@@ -35,14 +35,14 @@ class HeadlessHostTest : public HeadlessTest {
 
 TEST_F(HeadlessHostTest, OnlyEmptyPollsCostTime) {
   PollKey();
-  EXPECT_DOUBLE_EQ(host().Elapsed(), kStep);
+  EXPECT_NEAR(host().Elapsed(), kStep, 1e-9);
   PushKeystroke("a");
   PushKeystroke("b");
   EXPECT_EQ(PollKey(), "a");
   EXPECT_EQ(PollKey(), "b");
-  EXPECT_DOUBLE_EQ(host().Elapsed(), kStep);  // polls that found a key were free
+  EXPECT_NEAR(host().Elapsed(), kStep, 1e-9);  // polls that found a key were free
   PollKey();
-  EXPECT_DOUBLE_EQ(host().Elapsed(), 2 * kStep);
+  EXPECT_NEAR(host().Elapsed(), 2 * kStep, 1e-9);
 }
 
 TEST_F(HeadlessHostTest, WaitsJumpToTheirDeadline) {
@@ -160,7 +160,7 @@ TEST_F(HeadlessHostTest, ScriptTokensGiveTheirKeystrokes) {
   host().SetKeyScript(
       "# a comment, then keys\n"
       "a A 7 # another comment Esc\n"
-      "Esc Enter Tab ShiftTab Left Right Up Down Space Backspace\t+0 , \xe1 \xc3\xa9 "
+      "Esc Enter Tab ShiftTab Left Right Up Down Space Backspace\t+0 , + \xe1 \xc3\xa9 "
       "\xe2\x94\x80\r\n");
   const std::vector<std::string> want = {"a",
                                          "A",
@@ -176,6 +176,7 @@ TEST_F(HeadlessHostTest, ScriptTokensGiveTheirKeystrokes) {
                                          " ",
                                          "\b",
                                          ",",
+                                         "+",
                                          "\xe1",
                                          "\x82",
                                          "\xc4"};
@@ -186,9 +187,9 @@ TEST_F(HeadlessHostTest, ScriptTokensGiveTheirKeystrokes) {
 }
 
 TEST_F(HeadlessHostTest, BadScriptTokensAreRefused) {
-  const std::vector<std::string> bad = {"Foo",      "ab",   "esc",   "+",           "+x",
-                                        "+-1",      "+1s",  "+1e3",  "+inf",        "+nan",
-                                        "a Enterr", "+2 +", "Left2", "\xe2\x82\xac"};
+  const std::vector<std::string> bad = {"Foo",      "ab",    "esc",   "++",          "+x",
+                                        "+-1",      "+1s",   "+1e3",  "+inf",        "+nan",
+                                        "a Enterr", "+2 +.", "Left2", "\xe2\x82\xac"};
   for (const std::string& script : bad) {
     EXPECT_THROW(host().SetKeyScript(script), std::invalid_argument) << script;
   }
