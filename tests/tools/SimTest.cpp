@@ -1,0 +1,163 @@
+// botlab-sim as the acceptance checks use it: runs replay byte for byte, a machine without
+// the play display ends through the end path with the flashed message, bad arguments are
+// refused with a usage line.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Png.h"
+#include "shell/Shell.h"
+#include "support/Headless.h"
+
+namespace {
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class SimTest : public HeadlessTest {
+ protected:
+  // Runs botlab-sim with the arguments; returns its exit code, its stderr in `errors`.
+  int Sim(const std::vector<std::string>& args, std::string* errors = nullptr) {
+    std::string command = Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
+    for (const std::string& a : args) command += " " + Quote(a);
+    const std::string errPath = ScratchDir() + "/stderr.txt";
+    command += " >/dev/null 2>" + Quote(errPath);
+    const int status = std::system(command.c_str());
+    if (errors != nullptr) *errors = ReadFile(errPath);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(SimTest, TheSameArgumentsGiveTheSameFiles) {
+  const std::string dir = ScratchDir();
+  const std::string keys = dir + "/keys.txt";
+  std::ofstream(keys) << "+4 Enter   # take the sound\n+3 y Space +2 Right Right Left +1 7 Esc\n";
+  const std::vector<std::string> outputs = {"early.png", "late.png", "final.png", "state.json",
+                                            "tones.txt"};
+  for (const std::string run : {"one", "two"}) {
+    const std::string out = dir + "/" + run;
+    std::filesystem::create_directory(out);
+    const int code =
+        Sim({"--seed", "7", "--data", BuiltDataDir(), "--keys", keys, "--until", "40", "--shot",
+             "1.5:" + out + "/early.png", "--shot", "20:" + out + "/late.png", "--final-shot",
+             out + "/final.png", "--state", out + "/state.json", "--tones", out + "/tones.txt"});
+    ASSERT_EQ(code, 0) << run;
+  }
+  for (const std::string& name : outputs) {
+    const std::string one = ReadFile(dir + "/one/" + name);
+    EXPECT_FALSE(one.empty()) << name;
+    EXPECT_EQ(one, ReadFile(dir + "/two/" + name)) << name << " differs between the runs";
+  }
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(ReadPng(dir + "/one/early.png", w, h, rgb));
+  EXPECT_TRUE((w == 640 && h == 350) || (w == 320 && h == 200)) << w << " x " << h;
+  EXPECT_NE(ReadFile(dir + "/one/state.json").find("\"VirtualSeconds\""), std::string::npos);
+}
+
+TEST_F(SimTest, WithoutThePlayDisplayTheRunEndsAtOnceWithTheMessage) {
+  const std::string dir = ScratchDir();
+  // No data folder at all: a run that tried to read its files would end in an error.
+  const int code = Sim({"--no-play-display", "--data", dir + "/nowhere", "--until", "60", "--state",
+                        dir + "/state.json", "--final-shot", dir + "/end.png"});
+  ASSERT_EQ(code, 0);
+  const std::string state = ReadFile(dir + "/state.json");
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(state, m, std::regex("\"EndedBy\": \"([A-Za-z]+)\"")));
+  EXPECT_EQ(m[1], "EndProgram");
+  ASSERT_TRUE(std::regex_search(state, m, std::regex("\"VirtualSeconds\": ([0-9.]+)")));
+  EXPECT_LT(std::stod(m[1]), 5.0);
+  ASSERT_TRUE(std::regex_search(state, m, std::regex("\"ErrNum\": (-?[0-9]+)")));
+  EXPECT_NE(std::stoi(m[1]), 0);
+
+  // The shot is the text display: row 23, columns 24-56 in yellow on magenta, nothing
+  // magenta on the row above.
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  ASSERT_TRUE(ReadPng(dir + "/end.png", w, h, rgb));
+  ASSERT_EQ(w, 640);
+  ASSERT_EQ(h, 350);
+  auto pixel = [&](int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(y) * 640 + static_cast<std::size_t>(x)) * 3;
+    return std::vector<int>{rgb[i], rgb[i + 1], rgb[i + 2]};
+  };
+  const std::vector<int> magenta = {0xAA, 0x00, 0xAA}, yellow = {0xFF, 0xFF, 0x55};
+  int yellowPixels = 0;
+  for (int y = 22 * 14; y < 23 * 14; ++y) {
+    for (int x = 23 * 8; x < 56 * 8; ++x) {
+      const auto p = pixel(x, y);
+      ASSERT_TRUE(p == magenta || p == yellow) << x << "," << y;
+      yellowPixels += p == yellow;
+    }
+  }
+  EXPECT_GT(yellowPixels, 31 * 8);  // a good few per letter
+  for (int x = 0; x < 640; ++x) EXPECT_NE(pixel(x, 21 * 14 + 7), magenta) << x;
+}
+
+TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
+  const std::string dir = ScratchDir();
+  std::ofstream(dir + "/bad-keys.txt") << "a b Nonsense\n";
+  const std::vector<std::vector<std::string>> cases = {
+      {"--seed", "100"},
+      {"--seed", "-1"},
+      {"--seed", "x"},
+      {"--seed"},
+      {"--until", "-5"},
+      {"--until", "soon"},
+      {"--shot", "12"},
+      {"--shot", "x:a.png"},
+      {"--shot", "3:"},
+      {"--frobnicate"},
+      {"extra"},
+      {"--keys", dir + "/no-such-file"},
+      {"--keys", dir + "/bad-keys.txt"},
+  };
+  for (const auto& args : cases) {
+    std::string errors;
+    EXPECT_EQ(Sim(args, &errors), 2) << args[0];
+    EXPECT_NE(errors.find("usage: botlab-sim"), std::string::npos) << args[0];
+  }
+}
+
+// The same start on a machine without the play display, run in this process so that the
+// text display and the game state can be looked at directly.
+class NoPlayDisplayRunTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.playDisplay = false;
+    c.dataDir = "/nonexistent-botlab-data";
+    c.untilSeconds = 60;
+    return c;
+  }
+};
+
+TEST_F(NoPlayDisplayRunTest, EndsThroughTheEndPathWithoutReadingFiles) {
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
+  EXPECT_NE(G.ErrNum, 0);
+  EXPECT_LT(host().Elapsed(), 5.0);
+  EXPECT_EQ(ega().CurrentDisplay(), Display::Text);
+  std::string row;
+  for (int col = 24; col <= 56; ++col) row.push_back(static_cast<char>(ega().TextChar(23, col)));
+  EXPECT_EQ(row, " < Display mode not supported! > ");
+  EXPECT_EQ(ega().TextAttr(23, 25), (5 << 4) | 14);
+}
+
+}  // namespace
