@@ -1,0 +1,343 @@
+// Shared fixture of the play tests: a started game on the headless host with the built data
+// files, rounds opened on fixed seeds, and helpers that rearrange a round (the player, the
+// Rover and the boxes moved to chosen cells) so that a scenario the random opening rarely
+// gives can be set up in a few lines while the round stays consistent.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "platform/Ega.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/Services.h"
+#include "play/Play.h"
+#include "play/RoundCheck.h"
+#include "shell/GameState.h"
+#include "shell/Shell.h"
+#include "sound/Sound.h"
+#include "support/Headless.h"
+#include "ui/Ui.h"
+#include "world/World.h"
+
+namespace playtest {
+
+struct Cell {
+  int row = 0, col = 0;
+  bool operator==(const Cell&) const = default;
+};
+
+class PlayTest : public HeadlessTest {
+ public:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.dataDir = BuiltDataDir();
+    c.untilSeconds = 4 * 3600.0;
+    return c;
+  }
+
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    play::SetInvariantMode(play::InvariantMode::Record);
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(play::FirstInvariantViolation(), "");
+    HeadlessTest::TearDown();
+  }
+
+  // Start-up as the program does it, without the title: sound as given, a fixed seed.
+  void StartGame(int seed, float sound = 0) {
+    ResetPaceClock();
+    ASSERT_TRUE(StartUp());
+    SetUpDisplay();
+    G.SoundSetting = sound;
+    SeedRandom(static_cast<std::uint32_t>(seed));
+  }
+
+  // Start-up on the test factory below instead of the data files: the same state as the
+  // program's start-up, hand-made sprites, sound as given.
+  void StartFactory(float sound = 0) {
+    ResetPaceClock();
+    SetDisplay(Display::Play, 0, 0);
+    G.TickDelay = ToDecimal(0.5);
+    G.SoundSetting = sound;
+    G.TextWidth = 80;
+    G.TuneTempo = 200;
+    G.BatteryFull = 100;
+    G.BatteryCharge = 100;
+    G.TuneLength = ReadTitleTune(G.TuneMelody, G.TuneChords);
+    G.MusicText = "MBT200";
+    PaceTick(0);
+    G.MapStart = FactoryMap();
+    G.PlayerSprite = SolidBlock(17, 21, 13);
+    G.RoverSprite = SolidBlock(17, 15, 11);
+    G.BoxSprite = SolidBlock(17, 13, 6);
+    G.RobotPicture = SolidBlock(51, 100, 5);
+    for (ImageBlock* part :
+         {&G.HeadSprite, &G.BodySprite, &G.ArmLeftSprite, &G.ArmRightSprite, &G.LegLeftSprite,
+          &G.LegRightSprite, &G.FootLeftSprite, &G.FootRightSprite})
+      *part = SolidBlock(11, 19, 4);
+  }
+
+  // A round on the test factory: set-up and opening on a fixed seed, the Rover asleep.
+  void FactoryRound(int seed, float sound = 0) {
+    StartFactory(sound);
+    SeedRandom(static_cast<std::uint32_t>(seed));
+    NewRound();
+    SleepRover();
+  }
+
+  // The test factory, a plain play-field of known layout: walls at columns 3 and 77 of
+  // every floor, a ceiling over the top floor, the stock room (shelf, Rover's home, door at
+  // column 21) and the repair room (door at column 59, station at column 63) on the top
+  // floor, the workbench at column 61 of rows 19, 21 and 23, the switch at row 17, column 51,
+  // and the battery stock in rows 22 and 23, columns 5-14.
+  static MapTable FactoryMap() {
+    MapTable map;
+    for (int row = 0; row <= 25; ++row) map(row) = std::string(80, ' ');
+    const std::string wall{'\xB0', ' '};
+    for (int row = 5; row <= 23; row += 2) {
+      map(row).replace(2, 2, wall);
+      map(row).replace(76, 2, wall);
+    }
+    map(4).replace(2, 76, std::string(76, '\xC4'));
+    map(5).replace(6, 2, "S ");
+    map(5).replace(20, 2, " |");
+    map(5).replace(58, 2, "| ");
+    map(5).replace(62, 2, " <");
+    map(5).replace(64, 2, wall);
+    for (int row : {19, 21, 23}) map(row).replace(60, 2, std::string{'\xF9', ' '});
+    map(17).replace(50, 2, std::string{' ', '\xFE'});
+    map(22).replace(4, 10, std::string(10, '\xFE'));
+    map(23).replace(4, 10, std::string(10, '\xFE'));
+    map(25).replace(2, 30, " BotLab test factory floor    ");
+    return map;
+  }
+
+  static ImageBlock SolidBlock(int width, int height, int colour) {
+    const int stride = (width + 7) / 8;
+    ImageBlock block(4 + static_cast<std::size_t>(height) * 4 * stride, 0);
+    block[0] = static_cast<std::uint8_t>(width & 0xFF);
+    block[1] = static_cast<std::uint8_t>(width >> 8);
+    block[2] = static_cast<std::uint8_t>(height & 0xFF);
+    block[3] = static_cast<std::uint8_t>(height >> 8);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        for (int plane = 0; plane < 4; ++plane)
+          if (colour & (1 << plane))
+            block[4 + (static_cast<std::size_t>(y) * 4 + plane) * stride + x / 8] |=
+                static_cast<std::uint8_t>(0x80 >> (x % 8));
+    return block;
+  }
+
+  void NewRound() {
+    SetUpRound();
+    OpenRound();
+  }
+
+  // A started game with an opened round whose Rover sleeps, so that it cannot interfere.
+  void StartQuietRound(int seed) {
+    StartGame(seed);
+    NewRound();
+    SleepRover();
+  }
+
+  void Play(const std::string& script) {
+    host().SetKeyScript(script);
+    RunPlayLoop();
+  }
+
+  // The Rover's clock tick will not come due during a test.
+  static void SleepRover() {
+    G.TickDelay = ToDecimal(100000.0);
+    G.RoverLastTick = static_cast<double>(ClockNow()) / 10000.0;
+  }
+
+  // ---- The map ---------------------------------------------------------------------------
+
+  static std::string CellAt(int row, int col) {
+    return G.Map(row).substr(static_cast<std::size_t>(col - 1), 2);
+  }
+  static void Write(int row, int col, const std::string& text) {
+    G.Map(row).replace(static_cast<std::size_t>(col - 1), text.size(), text);
+  }
+
+  // Floor cells (odd rows 5-23, odd columns) reading `cell` in the live map.
+  static std::vector<Cell> FindCells(const std::string& cell) {
+    std::vector<Cell> found;
+    for (int row = 5; row <= 23; row += 2)
+      for (int col = 1; col <= 79; col += 2)
+        if (CellAt(row, col) == cell) found.push_back({row, col});
+    return found;
+  }
+
+  // Where box `digit` lies on a floor, or {0, 0}.
+  static Cell FindBox(char digit) {
+    for (const Cell& c : FindCells(std::string{digit, ' '}))
+      if (G.MapStart(c.row).substr(static_cast<std::size_t>(c.col - 1), 2) != CellAt(c.row, c.col))
+        return c;
+    return {};
+  }
+
+  // A cell of row `row` from which walking `steps` cells in direction `dir` (-1 or +1)
+  // crosses only plain blank cells, none of them a lift, the shaft or the door cells.
+  static Cell FreeRun(int row, int dir, int steps, int fromCol = 5, int toCol = 77) {
+    for (int col = fromCol; col <= toCol; col += 2) {
+      bool ok = true;
+      for (int k = 0; k <= steps && ok; ++k) {
+        int c = col + 2 * dir * k;
+        std::string letter;
+        int lift = 0;
+        if (c < 3 || c > 77) {
+          ok = false;
+          break;
+        }
+        FindLiftAt(row, c, lift, letter);
+        ok = lift == 0 && CellAt(row, c) == "  " && !(row == 5 && (c == 21 || c == 59));
+      }
+      if (ok) return {row, col};
+    }
+    return {};
+  }
+
+  // ---- Moving things -----------------------------------------------------------------------
+
+  static void PlacePlayer(int row, int col) {
+    PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
+    Write(G.PlayerRow, G.PlayerCol, "  ");
+    G.PlayerRow = row;
+    G.PlayerCol = col;
+    G.PlayerX = (col - 1) * 8;
+    G.PlayerY = 14 * row - 16;
+    G.PlayerCarState = 0;
+    G.PlayerLift = 0;
+    Write(row, col, "D ");
+    PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
+  }
+
+  static void PlaceRover(int row, int col) {
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+    Write(G.RoverRow, G.RoverCol, "  ");
+    G.RoverRow = row;
+    G.RoverCol = col;
+    G.RoverX = (col - 1) * 8 - 1;
+    G.RoverY = 14 * row - 10;
+    G.RoverCarState = 0;
+    G.RoverLift = 0;
+    Write(row, col, "C ");
+    PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+  }
+
+  static void LiftBox(char digit) {
+    Cell at = FindBox(digit);
+    ASSERT_NE(at.row, 0) << "box " << digit << " is not on a floor";
+    PutBlock((at.col - 1) * 8, 14 * at.row - 8, G.BoxSprite, PutMode::Xor);
+    Write(at.row, at.col, "  ");
+  }
+
+  // Moves box `digit` from its floor cell to (row, col), which must be blank.
+  static void PutBox(char digit, int row, int col) {
+    LiftBox(digit);
+    PutBlock((col - 1) * 8, 14 * row - 8, G.BoxSprite, PutMode::Xor);
+    Write(row, col, std::string(1, digit));
+  }
+
+  // The player carries these boxes, the first one at the bottom of the stack.
+  static void GiveBoxes(const std::string& digits) {
+    for (char d : digits) {
+      LiftBox(d);
+      G.BoxesCarried += 1;
+      G.CarriedBox(G.BoxesCarried) = std::string(1, d);
+    }
+  }
+
+  // Moves every box off row `row` to free cells of other rows (so the row can be walked).
+  static void ClearBoxesFromRow(int row) {
+    for (char d = '1'; d <= '8'; ++d) {
+      Cell at = FindBox(d);
+      if (at.row != row) continue;
+      for (int r = 5; r <= 23; r += 2) {
+        if (r == row) continue;
+        Cell free = FreeRun(r, +1, 0);
+        if (free.row != 0) {
+          PutBox(d, free.row, free.col);
+          break;
+        }
+      }
+    }
+  }
+
+  // Brings the car to `floor` (free, working, with nobody in its way).
+  static void MoveCarTo(int floor) {
+    const std::string cause = G.MoveCause, status = G.MachineStatus(10);
+    G.MoveCause = "c";
+    G.MachineStatus(10) = "Ok";
+    G.ElevatorTarget = floor;
+    while (G.ElevatorFloor != floor) MoveElevator();
+    G.MoveCause = cause;
+    G.MachineStatus(10) = status;
+  }
+
+  // Moves lift `lift` (free, working) until its platform is `pos` pixels above its base.
+  static void SetLift(int lift, int pos) {
+    const std::string cause = G.MoveCause, status = G.MachineStatus(lift);
+    G.MoveCause = "c";
+    G.MachineStatus(lift) = "Ok";
+    for (int k = 0; k < 8 && G.LiftPos(lift) != pos; ++k) {
+      G.LiftNo = lift;
+      MoveLift();
+    }
+    EXPECT_EQ(G.LiftPos(lift), pos);
+    G.MoveCause = cause;
+    G.MachineStatus(lift) = status;
+  }
+
+  static void SetCharge(int charge) {
+    G.BatteryCharge = charge;
+    DrawBatteryGauge();
+  }
+
+  // ---- The screen --------------------------------------------------------------------------
+
+  // Whether text row `row` shows `text` from column `col` in colour fg on 0, exactly as the
+  // card prints it.
+  static bool Shows(int row, int col, const std::string& text, int fg) {
+    Ega card;
+    card.SetDisplay(Display::Play, 0, 0);
+    card.MoveCursor(row, col, 0);
+    card.SetColour(fg, 0);
+    card.PrintText(text);
+    for (int y = 14 * (row - 1); y < 14 * row; ++y)
+      for (int x = 8 * (col - 1); x < 8 * (col - 1 + static_cast<int>(text.size())); ++x)
+        if (GetPixel(x, y) != card.PagePixel(0, x, y)) return false;
+    return true;
+  }
+
+  // Plays `script` and stops the run `seconds` of virtual time after the script has been
+  // typed out, wherever the game then is (the round need not have ended).
+  void PlayFor(const std::string& script, double seconds) {
+    host().SetKeyScript(script);
+    double stopAt = -1;
+    host().SetTimeHook([&](double, double after) {
+      if (stopAt < 0 && host().ScriptFinished()) stopAt = after + seconds;
+      if (stopAt >= 0 && after >= stopAt) throw RunStopped(RunStopped::Why::TimeUp);
+    });
+    try {
+      RunPlayLoop();
+    } catch (const RunStopped&) {
+    }
+    host().SetTimeHook(nullptr);
+  }
+
+  std::vector<ToneEvent> Sounded() {
+    std::vector<ToneEvent> sounded;
+    for (const ToneEvent& e : tones().Events())
+      if (!e.silent) sounded.push_back(e);
+    return sounded;
+  }
+};
+
+}  // namespace playtest

@@ -1,0 +1,279 @@
+// The play loop end to end: the key table, the Rover's pace, running out of charge, the
+// completion announcement, the win and the score, and what carries over between rounds.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "play/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+using PlayLoop = PlayTest;
+
+std::string Repeat(const std::string& key, int times) {
+  std::string script;
+  for (int k = 0; k < times; ++k) script += key + " ";
+  return script;
+}
+
+TEST_F(PlayLoop, EscInTheFirstPassScoresTheCharge) {
+  FactoryRound(3);
+  const int charge = G.BatteryCharge;
+  Play("Esc");
+  EXPECT_EQ(G.KeyCode, 27);
+  EXPECT_EQ(G.Score, static_cast<float>(charge));
+  EXPECT_EQ(G.BatteryLeft, 20);  // the end steps count both stock rows
+}
+
+struct SpeedCase {
+  std::string keys;
+  Decimal expected;
+};
+
+class SpeedKeys : public PlayTest, public ::testing::WithParamInterface<SpeedCase> {};
+
+TEST_P(SpeedKeys, StepInTwentiethsWithinZeroToFive) {
+  FactoryRound(5);
+  G.TickDelay = ToDecimal(0.5);
+  Play(GetParam().keys + " Esc");
+  EXPECT_EQ(G.TickDelay, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SpeedKeys,
+    ::testing::Values(SpeedCase{Repeat("Tab", 3), ToDecimal(0.35)},
+                      SpeedCase{Repeat("Tab", 10), 0},  // exactly down to 0
+                      SpeedCase{Repeat("Tab", 12), 0},  // and no lower
+                      SpeedCase{Repeat("ShiftTab", 2), ToDecimal(0.6)},
+                      SpeedCase{Repeat("ShiftTab", 95), ToDecimal(5)},  // stops at 5
+                      SpeedCase{Repeat("Tab", 12) + Repeat("ShiftTab", 4), ToDecimal(0.2)}));
+
+TEST_F(PlayLoop, TheSpeedChosenInOneRoundIsKeptInTheNext) {
+  FactoryRound(7);
+  G.TickDelay = ToDecimal(0.5);
+  Play("Tab Tab Tab Esc");
+  NewRound();
+  EXPECT_EQ(G.TickDelay, ToDecimal(0.35));
+}
+
+// How many moves of the opening left lift `i` where it stands (1 to 4 from the bottom).
+int OpeningMoves(int i) {
+  int x = 0, base = 0, travel = 0, row = 0;
+  GetLiftGeometry(i, G.LiftPos, x, base, travel, row);
+  const int pos = G.LiftPos(i), dir = G.LiftDir(i);
+  if (dir > 0) return pos / 28;                  // still climbing: 28, 56 (and 84)
+  return travel > 60 ? 4 : (pos == 28 ? 3 : 4);  // on the way down again
+}
+
+struct OpeningCase {
+  std::string lastCause;  // what the previous round's last pass left
+  int chargeBefore;
+  bool charged;
+};
+
+class OpeningCharge : public PlayTest, public ::testing::WithParamInterface<OpeningCase> {};
+
+TEST_P(OpeningCharge, MovesCostOnlyWhenThePreviousPassWasThePlayers) {
+  StartFactory();
+  SeedRandom(11);
+  G.MoveCause = GetParam().lastCause;
+  G.BatteryCharge = GetParam().chargeBefore;
+  NewRound();
+  int expected = GetParam().chargeBefore;
+  if (GetParam().charged) {
+    int moves = 9 + (9 - G.ElevatorFloor);  // the climb and the ride down
+    for (int i = 1; i <= 9; ++i) moves += OpeningMoves(i);
+    expected -= 5 * moves;
+  }
+  expected += 100;
+  if (expected < 100) expected = 100;
+  EXPECT_EQ(G.BatteryCharge, expected);
+  EXPECT_EQ(G.FullBatteries, expected / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Causes, OpeningCharge,
+                         ::testing::Values(OpeningCase{"", 100, false},  // the first round
+                                           OpeningCase{"c", 250, false},
+                                           OpeningCase{"d", 250, true},
+                                           OpeningCase{"", -30, false},  // at least a battery
+                                           OpeningCase{"d", 40, true}));
+
+TEST_F(PlayLoop, SecondRoundStartsWithTheChargeTheFirstLeft) {
+  FactoryRound(13);
+  SetCharge(170);
+  G.MoveCause = "c";
+  Play("Esc");
+  const int left = G.BatteryCharge;
+  ASSERT_EQ(G.MoveCause, "d");  // the Esc pass is the player's
+  G.MoveCause = "c";
+  NewRound();
+  EXPECT_EQ(G.BatteryCharge, left + 100);
+}
+
+struct ChargeCase {
+  int row;
+  int charge;
+  bool stockEmpty;
+  bool endsAtOnce;
+};
+
+class OutOfCharge : public PlayTest, public ::testing::WithParamInterface<ChargeCase> {};
+
+TEST_P(OutOfCharge, EndsAboveTheGroundFloorOrWithAnEmptyStock) {
+  FactoryRound(17);
+  const ChargeCase& c = GetParam();
+  ClearBoxesFromRow(c.row);
+  Cell start = FreeRun(c.row, +1, 2, 45);
+  ASSERT_NE(start.row, 0);
+  PlacePlayer(start.row, start.col);
+  SetCharge(c.charge);
+  if (c.stockEmpty) {
+    G.BatteryRow = 23;
+    G.BatteryLeft = 0;
+  }
+  Play("Right Right Esc");
+  EXPECT_EQ(G.KeyCode == 27, !c.endsAtOnce);
+  EXPECT_EQ(G.PlayerCol, c.endsAtOnce ? start.col : start.col + 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, OutOfCharge,
+    ::testing::Values(ChargeCase{23, 0, false, false}, ChargeCase{23, -20, false, false},
+                      ChargeCase{21, 0, false, true}, ChargeCase{21, 1, false, false},
+                      ChargeCase{23, 0, true, true}, ChargeCase{9, -5, false, true}));
+
+TEST_F(PlayLoop, DigitCallsTheCarOneFloorPerPass) {
+  FactoryRound(19);
+  G.MachineStatus(10) = "Ok";
+  ClearBoxesFromRow(23);
+  PlacePlayer(23, 31);
+  const int from = G.ElevatorFloor;
+  const int target = from >= 5 ? from - 3 : from + 3;
+  const int charge = G.BatteryCharge;
+  Play(std::to_string(target) + " Esc");
+  // The key's pass and the Esc pass move the car one floor each.
+  EXPECT_EQ(G.ElevatorTarget, target);
+  EXPECT_EQ(std::abs(G.ElevatorFloor - from), 2);
+  EXPECT_EQ(G.BatteryCharge, charge - 10);
+  PlayFor("", 5);
+  EXPECT_EQ(G.ElevatorFloor, target);
+}
+
+TEST_F(PlayLoop, DigitCancelsTheRoversWaitForTheCar) {
+  FactoryRound(19);
+  G.RoverCarState = 3;
+  Play(std::to_string(G.ElevatorFloor) + " Esc");
+  EXPECT_EQ(G.RoverCarState, 0);
+}
+
+struct LiftKeyCase {
+  std::string key;
+  int lift;  // 0: no lift moves
+};
+
+class LiftKeys : public PlayTest, public ::testing::WithParamInterface<LiftKeyCase> {};
+
+TEST_P(LiftKeys, LettersAToIMoveTheirLiftInEitherCase) {
+  FactoryRound(23);
+  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+  ClearBoxesFromRow(23);
+  PlacePlayer(23, 33);
+  auto before = G.LiftPos;
+  const int charge = G.BatteryCharge;
+  Play(GetParam().key + " Esc");
+  for (int i = 1; i <= 9; ++i)
+    EXPECT_EQ(G.LiftPos(i) != before(i), i == GetParam().lift) << "lift " << i;
+  EXPECT_EQ(G.BatteryCharge, charge - (GetParam().lift ? 5 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LiftKeys,
+                         ::testing::Values(LiftKeyCase{"B", 2}, LiftKeyCase{"b", 2},
+                                           LiftKeyCase{"I", 9}, LiftKeyCase{"e", 5},
+                                           LiftKeyCase{"J", 0}, LiftKeyCase{"z", 0},
+                                           LiftKeyCase{"W", 0}, LiftKeyCase{"Up", 0}));
+
+TEST_F(PlayLoop, SpeedKeyAfterALetterDoesNotMoveTheLiftAgain) {
+  FactoryRound(23);
+  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+  G.TickDelay = ToDecimal(0.5);  // the Rover is awake, but its moves are free
+  const int charge = G.BatteryCharge;
+  Play("C ShiftTab Esc");
+  EXPECT_EQ(G.BatteryCharge, charge - 5);
+}
+
+TEST_F(PlayLoop, PlayerIsRepaintedWhenSomethingErasedIt) {
+  FactoryRound(29);
+  ClearBoxesFromRow(23);
+  PlacePlayer(23, 31);
+  for (int y = G.PlayerY; y < G.PlayerY + 21; ++y) DrawLine(G.PlayerX, y, G.PlayerX + 16, y, 0);
+  Play("Esc");
+  EXPECT_EQ(GetPixel(G.PlayerX + 10, G.PlayerY + 12), 13);
+  EXPECT_EQ(GetPixel(G.PlayerX + 6, G.PlayerY + 12), 13);
+}
+
+// Fits parts 1 to `count` at the workbench, each from its own floor, one script each.
+void FitParts(int count, const std::function<void(const std::string&)>& play) {
+  const std::pair<char, int> parts[] = {{'1', 19}, {'2', 21}, {'3', 21}, {'4', 21},
+                                        {'5', 23}, {'6', 23}, {'7', 23}, {'8', 23}};
+  for (int k = 0; k < count; ++k) {
+    auto [digit, row] = parts[k];
+    G.PartStatus(digit - '0') = "Ok";
+    PlayTest::GiveBoxes(std::string(1, digit));
+    PlayTest::PlacePlayer(row, 59);
+    play("Right W");
+  }
+}
+
+struct WinCase {
+  int batteryRow, batteryLeft;
+  int batteriesLeft;  // in the stock at the end
+};
+
+class Win : public PlayTest, public ::testing::WithParamInterface<WinCase> {};
+
+TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
+  FactoryRound(31);
+  SetCharge(900);
+  for (int row : {17, 19, 21, 23}) ClearBoxesFromRow(row);
+  FitParts(7, [this](const std::string& keys) { Play(keys + " Esc"); });
+  ASSERT_EQ(G.PartsFitted, 7);
+  ASSERT_EQ(G.RobotState, 0);
+
+  // The eighth part; the pass after it announces the robot in colour 9.
+  G.PartStatus(8) = "Ok";
+  GiveBoxes("8");
+  PlacePlayer(23, 59);
+  PlayFor("Right W", 10);
+  ASSERT_EQ(G.PartsFitted, 8);
+  EXPECT_EQ(G.RobotState, 1);
+  EXPECT_TRUE(Shows(25, 46, " CONGRATULATIONS!", 9));
+  EXPECT_TRUE(Shows(25, 4, " Press SWITCH to activate Robot! ", 9));
+
+  G.BatteryRow = GetParam().batteryRow;
+  G.BatteryLeft = GetParam().batteryLeft;
+  PlacePlayer(17, 49);
+  const int charge = G.BatteryCharge;
+  Play("Right");  // the win ends the round without Esc
+  EXPECT_EQ(G.RobotState, 2);
+  EXPECT_EQ(G.PlayerX, 411);
+  EXPECT_EQ(CellAt(17, 51), "D ");
+  EXPECT_EQ(G.Score, static_cast<float>(GetParam().batteriesLeft * 100 + charge));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stock, Win,
+                         ::testing::Values(WinCase{22, 10, 20}, WinCase{22, 6, 16},
+                                           WinCase{23, 3, 3}, WinCase{23, 0, 0}));
+
+TEST_F(PlayLoop, CompleteButNotSwitchedOnScoresOnlyTheCharge) {
+  FactoryRound(31);
+  SetCharge(900);
+  for (int row : {17, 19, 21, 23}) ClearBoxesFromRow(row);
+  FitParts(8, [this](const std::string& keys) { Play(keys + " Esc"); });
+  Play("Esc");
+  EXPECT_EQ(G.RobotState, 1);
+  EXPECT_EQ(G.Score, static_cast<float>(G.BatteryCharge));
+}
+
+}  // namespace
+}  // namespace playtest
