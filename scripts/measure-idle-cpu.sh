@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Measures the processor time the game uses while it waits at a prompt.
+#
+# Starts the real game (the SDL build) on a virtual X display, lets it run until it waits
+# for an answer, then reads its CPU time from /proc over a measuring window and reports it
+# as a percentage of one core. Xvfb and xdotool are measuring tools only; they are installed
+# here when missing and are no dependency of the game or its tests.
+#
+#   scripts/measure-idle-cpu.sh [SETTLE_SECONDS] [MEASURE_SECONDS]
+#   SHOT=file.png scripts/measure-idle-cpu.sh   also saves a screenshot of the window
+#   BUILD_DIR=build-x                            build folder (default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+settle=${1:-30}
+measure=${2:-20}
+build=${BUILD_DIR:-build}
+
+missing=()
+command -v Xvfb >/dev/null || missing+=(xvfb)
+command -v xdotool >/dev/null || missing+=(xdotool)
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo_cmd apt-get update -qq
+  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+scripts/install-deps.sh
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target botlab >/dev/null
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap cleanup EXIT
+sleep 1
+
+# The dummy audio driver keeps the sound thread running as it would with a sound card.
+(cd "$build" && DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./botlab) \
+  >/dev/null 2>&1 &
+game=$!
+sleep "$settle"
+if ! kill -0 "$game" 2>/dev/null; then
+  echo "the game ended before the measurement" >&2
+  exit 1
+fi
+[ -n "${SHOT:-}" ] && command -v import >/dev/null && DISPLAY=$display import -window root "$SHOT"
+
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+hz=$(getconf CLK_TCK)
+before=$(cpu_ticks)
+start=$(date +%s.%N)
+sleep "$measure"
+after=$(cpu_ticks)
+end=$(date +%s.%N)
+awk -v t0="$before" -v t1="$after" -v s0="$start" -v s1="$end" -v hz="$hz" 'BEGIN {
+  seconds = s1 - s0
+  printf "idle CPU while waiting at a prompt: %.2f %% of one core (%.2f s of CPU in %.1f s)\n",
+         100 * (t1 - t0) / hz / seconds, (t1 - t0) / hz, seconds
+}'
