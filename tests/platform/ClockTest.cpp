@@ -83,4 +83,25 @@ TEST_F(ClockTest, PauseMovesTheVirtualClockByItsLength) {
   }
 }
 
+// Early in the day many tick boundaries, divided out and multiplied back, fall a hair short
+// of their tick (tick 77 is the first); a wait must still land inside the tick it wants.
+class EarlyClockTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.startSeconds = 4.0;
+    return c;
+  }
+};
+
+TEST_F(EarlyClockTest, EveryWaitAdvancesExactlyOneTick) {
+  long previous = std::lround(ReadClock() * kTicksPerSecond);
+  for (int i = 0; i < 60; ++i) {
+    WaitForTickOrKey();
+    const long now = std::lround(ReadClock() * kTicksPerSecond);
+    EXPECT_EQ(now, previous + 1) << "after tick " << previous;
+    previous = now;
+  }
+}
+
 }  // namespace
