@@ -147,18 +147,6 @@ std::string StateJson(EndedBy ended, double seconds) {
   return json;
 }
 
-// The lines of the text display, for a data-file error the player would have read there.
-std::string TextDisplay(const Ega& ega) {
-  std::string out;
-  for (int row = 1; row <= 25; ++row) {
-    std::string line;
-    for (int col = 1; col <= 80; ++col) line.push_back(static_cast<char>(ega.TextChar(row, col)));
-    while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
-    if (!line.empty()) out += line + "\n";
-  }
-  return out;
-}
-
 int Run(const Options& o) {
   std::string script;
   if (!o.keysPath.empty()) {
@@ -206,10 +194,7 @@ int Run(const Options& o) {
   }
   host.SetTimeHook(nullptr);
   if (ended == EndedBy::Until || ended == EndedBy::EndProgram) code = 0;
-  if (ended == EndedBy::Error) {
-    code = 1;
-    std::cerr << "botlab-sim: the game stopped on a data-file error:\n" << TextDisplay(ega);
-  }
+  if (ended == EndedBy::Error) code = 1;  // the game has named the file on stderr
 
   // Shots asked for after the end show the last screen, which stays as it was.
   takeShots(INFINITY);
