@@ -390,10 +390,15 @@ bool Ega::FloodFill(int x, int y, int colour, int border) {
   const auto b = static_cast<std::uint8_t>(border);
   const auto c = static_cast<std::uint8_t>(colour);
   if (page[y * width + x] == b) return true;
-  fillSeen_.assign(static_cast<std::size_t>(width) * height, 0);
+  const std::size_t pixels = static_cast<std::size_t>(width) * height;
+  if (fillSeen_.size() != pixels || ++fillStamp_ == 0) {
+    fillSeen_.assign(pixels, 0);
+    fillStamp_ = 1;
+  }
+  const std::uint32_t stamp = fillStamp_;
   auto fillable = [&](int px, int py) {
     const int i = py * width + px;
-    return page[i] != b && !fillSeen_[i];
+    return page[i] != b && fillSeen_[i] != stamp;
   };
   struct Seed {
     int x, y;
@@ -410,7 +415,7 @@ bool Ega::FloodFill(int x, int y, int colour, int border) {
     while (right < width - 1 && fillable(right + 1, seed.y)) ++right;
     for (int px = left; px <= right; ++px) {
       const int i = seed.y * width + px;
-      fillSeen_[i] = 1;
+      fillSeen_[i] = stamp;
       if (page[i] != c) {
         page[i] = c;
         changed = true;

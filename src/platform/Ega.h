@@ -89,7 +89,10 @@ class Ega {
   // Set when text has filled the last cell of row 25: further characters are dropped
   // until the cursor is moved (text never scrolls the screen by itself).
   bool pastLastCell_ = false;
-  std::vector<std::uint8_t> fillSeen_;  // scratch of FloodFill, one byte per pixel
+  // Scratch of FloodFill: a pixel is visited when its entry equals the current stamp, so the
+  // array needs no clearing between fills.
+  std::vector<std::uint32_t> fillSeen_;
+  std::uint32_t fillStamp_ = 0;
 
   void Touch() { ++generation_; }
   bool Graphics() const { return display_ != Display::Text; }
