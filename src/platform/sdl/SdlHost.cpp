@@ -337,7 +337,14 @@ void SdlHost::Present(double now) {
   const bool blink = ega_->CursorShown() && BlinkOn(now);
   const int w = ega_->Width();
   const int h = ega_->Height();
-  const std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
+  std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
+  // A new generation often draws what was there already (a prompt rewriting its line, a
+  // cursor blinking where it is not drawn): then the window already shows it.
+  if (!needPresent_ && rgb == shownRgb_) {
+    shownGeneration_ = ega_->Generation();
+    shownBlink_ = blink;
+    return;
+  }
   if (native_ == nullptr || w != nativeW_ || h != nativeH_) {
     if (native_ != nullptr) SDL_DestroyTexture(native_);
     native_ =
@@ -390,6 +397,7 @@ void SdlHost::Present(double now) {
 
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
+  shownRgb_ = std::move(rgb);
   needPresent_ = false;
   lastPresent_ = now;
 }

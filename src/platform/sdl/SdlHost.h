@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Host.h"
 
@@ -55,7 +56,8 @@ class SdlHost : public Host {
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
-  bool needPresent_ = true;  // window exposed or resized
+  std::vector<std::uint8_t> shownRgb_;  // the picture in the window
+  bool needPresent_ = true;             // window exposed or resized
   double lastPresent_ = -1e9;
   double frameSeconds_ = 1.0 / 60;
 
