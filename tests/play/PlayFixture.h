@@ -318,18 +318,22 @@ class PlayTest : public HeadlessTest {
 
   // Plays `script` and stops the run `seconds` of virtual time after the script has been
   // typed out, wherever the game then is (the round need not have ended).
-  void PlayFor(const std::string& script, double seconds) {
+  // Returns whether the round ended by itself.
+  bool PlayFor(const std::string& script, double seconds) {
     host().SetKeyScript(script);
     double stopAt = -1;
     host().SetTimeHook([&](double, double after) {
       if (stopAt < 0 && host().ScriptFinished()) stopAt = after + seconds;
       if (stopAt >= 0 && after >= stopAt) throw RunStopped(RunStopped::Why::TimeUp);
     });
+    bool ended = true;
     try {
       RunPlayLoop();
     } catch (const RunStopped&) {
+      ended = false;
     }
     host().SetTimeHook(nullptr);
+    return ended;
   }
 
   std::vector<ToneEvent> Sounded() {

@@ -1,0 +1,301 @@
+// The Rover's tick: its reading of the cell ahead, carrying boxes home, taking the player's
+// top box, the stock-room door, the battery stock, calling lifts and riding the car.
+#include <string>
+
+#include "play/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+class Rover : public PlayTest {
+ protected:
+  // A round with the player parked on the ground floor away from everything.
+  void Round(int seed) {
+    FactoryRound(seed);
+    for (int row = 5; row <= 23; row += 2) ClearBoxesFromRow(row);
+    PlacePlayer(23, 33);
+  }
+  static void Scenery(int row, int col, const std::string& cell) {
+    Write(row, col, cell);
+    G.MapStart(row).replace(static_cast<std::size_t>(col - 1), 2, cell);
+  }
+};
+
+struct AheadCase {
+  std::string cell;  // what the cell ahead reads
+  int heading;       // the Rover's heading before
+  int headingAfter;
+  bool steps;
+};
+
+class RoverAhead : public Rover, public ::testing::WithParamInterface<AheadCase> {};
+
+TEST_P(RoverAhead, CellAheadDecidesStepOrTurn) {
+  Round(109);
+  const AheadCase& c = GetParam();
+  PlaceRover(15, 49);
+  G.RoverHeading = c.heading;
+  const int ahead = c.heading == 7 ? 47 : 51;
+  if (c.cell != "  ") Scenery(15, ahead, c.cell);
+  RoverTick();
+  EXPECT_EQ(G.RoverHeading, c.headingAfter);
+  EXPECT_EQ(G.RoverCol, c.steps ? ahead : 49);
+  EXPECT_EQ(G.RoverX, (G.RoverCol - 1) * 8 - 1);
+  EXPECT_EQ(CellAt(15, G.RoverCol), "C ");
+}
+
+const std::string kCeiling{'\xC4', '\xC4'};
+const std::string kSwitchA{' ', '\xFE'}, kSwitchB{'\xFE', '\xB9'};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, RoverAhead,
+    ::testing::Values(AheadCase{"  ", 3, 3, true}, AheadCase{"  ", 7, 7, true},
+                      AheadCase{"  ", 0, 0, true},  // 0 counts as right
+                      AheadCase{"| ", 3, 7, false}, AheadCase{kCeiling, 7, 3, false},
+                      AheadCase{kSwitchA, 3, 7, false}, AheadCase{kSwitchB, 7, 3, false},
+                      AheadCase{"##", 7, 3, false}, AheadCase{"9x", 3, 7, false}));
+
+TEST_F(Rover, CarriesABoxAheadToTheLowestFreeShelfPlace) {
+  Round(113);
+  G.Stash(1) = "";
+  PutBox('6', 15, 47);
+  LiftBox('2');
+  G.Stash(1) = "2";  // place 1 is taken
+  PlaceRover(15, 49);
+  G.RoverHeading = 7;
+  RoverTick();
+  EXPECT_EQ(G.Stash(2), "6");
+  EXPECT_EQ(CellAt(15, 47), "  ");
+  EXPECT_EQ(CellAt(15, 49), "  ");
+  EXPECT_EQ(G.RoverRow, 5);
+  EXPECT_EQ(G.RoverCol, 11);
+  EXPECT_EQ(G.RoverX, 79);
+  EXPECT_EQ(G.RoverHeading, 7);  // kept across the trip home
+}
+
+class HomeTaken : public Rover, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HomeTaken, LeavesBoxesAloneWhileItsHomeCellIsTaken) {
+  Round(113);
+  PutBox('6', 15, 47);
+  PlaceRover(15, 49);
+  if (GetParam()) {
+    PlacePlayer(5, 11);  // the player in the Rover's home cell
+  } else {
+    PutBox('3', 5, 11);  // a box in it
+  }
+  G.RoverHeading = 7;
+  RoverTick();
+  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(CellAt(15, 47), "6 ");
+  EXPECT_EQ(G.RoverCol, 49);
+  EXPECT_EQ(G.Stash(1), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ByWhat, HomeTaken, ::testing::Values(true, false));
+
+struct TakeCase {
+  std::string carried;
+  std::string left;
+  bool taken;
+};
+
+class TakesFromPlayer : public Rover, public ::testing::WithParamInterface<TakeCase> {};
+
+TEST_P(TakesFromPlayer, TopBoxForFiftyChargeOrTurnRound) {
+  Round(127);
+  GiveBoxes(GetParam().carried);
+  PlacePlayer(15, 47);
+  PlaceRover(15, 49);
+  G.RoverHeading = 7;
+  SetCharge(300);
+  RoverTick();
+  std::string carried;
+  for (int slot = 1; slot <= G.BoxesCarried; ++slot) carried += G.CarriedBox(slot);
+  EXPECT_EQ(carried, GetParam().left);
+  EXPECT_EQ(G.BatteryCharge, GetParam().taken ? 250 : 300);
+  EXPECT_EQ(G.RoverCol, GetParam().taken ? 11 : 49);
+  EXPECT_EQ(G.RoverHeading, GetParam().taken ? 7 : 3);
+  if (GetParam().taken) {
+    EXPECT_EQ(G.Stash(1), GetParam().carried.substr(GetParam().carried.size() - 1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, TakesFromPlayer,
+                         ::testing::Values(TakeCase{"", "", false}, TakeCase{"4", "", true},
+                                           TakeCase{"372", "37", true}));
+
+TEST_F(Rover, TakesThePlayersBoxInPlayAndStoresIt) {
+  Round(131);
+  GiveBoxes("35");
+  PlacePlayer(15, 47);
+  PlaceRover(15, 51);
+  G.RoverHeading = 7;
+  SetCharge(300);
+  G.TickDelay = ToDecimal(0.5);
+  PlayFor("", 1.5);
+  EXPECT_EQ(G.BoxesCarried, 1);
+  EXPECT_EQ(G.CarriedBox(1), "3");
+  EXPECT_EQ(G.Stash(1), "5");
+  EXPECT_EQ(G.BatteryCharge, 250);
+  EXPECT_EQ(G.RoverRow, 5);
+}
+
+struct ShelfCase {
+  bool doorOpen;
+};
+
+class ShelfDoor : public Rover, public ::testing::WithParamInterface<ShelfCase> {};
+
+TEST_P(ShelfDoor, AtTheShelfItHeadsRightAndClosesAnOpenDoor) {
+  Round(137);
+  if (GetParam().doorOpen) {
+    Write(5, 21, "  ");
+    DrawBox(171, 48, 172, 76, 0);
+  }
+  PlaceRover(5, 9);
+  G.RoverHeading = 7;
+  RoverTick();
+  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverCol, 9);
+  EXPECT_EQ(CellAt(5, 21), " |");
+  EXPECT_EQ(GetPixel(171, 60), 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Door, ShelfDoor, ::testing::Values(ShelfCase{true}, ShelfCase{false}));
+
+TEST_F(Rover, OpensTheClosedStockRoomDoorAndWalksThrough) {
+  Round(139);
+  PlaceRover(5, 19);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 21);
+  EXPECT_EQ(CellAt(5, 21), "C ");
+  EXPECT_EQ(GetPixel(171, 60), 0);
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 23);
+  EXPECT_EQ(CellAt(5, 21), "  ");  // the door stays open behind it
+}
+
+TEST_F(Rover, WastesOneBatteryPerBump) {
+  Round(149);
+  for (int bump = 1; bump <= 10; ++bump) {
+    PlaceRover(23, 15);
+    G.RoverHeading = 7;
+    RoverTick();
+    EXPECT_EQ(G.RoverHeading, 3);
+    EXPECT_EQ(G.RoverCol, 15);
+    EXPECT_EQ(G.Map(22)[static_cast<std::size_t>(14 - bump)], ' ') << "bump " << bump;
+  }
+  EXPECT_EQ(G.BatteryRow, 23);
+  EXPECT_EQ(G.BatteryLeft, 10);
+  EXPECT_EQ(G.Map(23).substr(4, 10), std::string(10, '\xFE'));
+}
+
+TEST_F(Rover, AnEmptyStockHasNothingLeftToWaste) {
+  Round(149);
+  G.BatteryRow = 23;
+  G.BatteryLeft = 0;
+  const std::string row23 = G.Map(23);
+  PlaceRover(23, 17);
+  G.RoverHeading = 7;
+  Scenery(23, 15, std::string{'\xFE', '\xFE'});
+  RoverTick();
+  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.BatteryLeft, 0);
+  EXPECT_EQ(G.Map(23).substr(0, 4), row23.substr(0, 4));
+}
+
+TEST_F(Rover, CallsALiftOneStoreyPerTickThenStepsOn) {
+  Round(151);
+  SetLift(9, 0);  // lift I's platform on row 13
+  PlaceRover(9, 53);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 53);
+  EXPECT_EQ(G.LiftPos(9), 28);
+  RoverTick();
+  EXPECT_EQ(G.LiftPos(9), 56);
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 55);
+  EXPECT_EQ(G.RoverLift, 9);
+  EXPECT_EQ(CellAt(G.RoverRow, 55), "C ");
+}
+
+TEST_F(Rover, BoxFromColumnTwentyNineIsFollowedByATestOfLiftAAtHome) {
+  Round(157);
+  SetLift(1, 0);  // lift A's platform on row 9, not at the home row
+  PutBox('4', 11, 29);
+  PlaceRover(11, 27);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 11);
+  EXPECT_EQ(G.LiftPos(1), 28);
+}
+
+struct CarCase {
+  std::string carried;
+  int playerRow;
+};
+
+class IntoTheCar : public Rover, public ::testing::WithParamInterface<CarCase> {};
+
+TEST_P(IntoTheCar, RidesToThePlayersFloorWhenThePlayerCarriesTwoOrMore) {
+  Round(163);
+  MoveCarTo(4);  // row 15
+  GiveBoxes(GetParam().carried);
+  PlacePlayer(GetParam().playerRow, 33);
+  PlaceRover(15, 39);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 41);
+  EXPECT_EQ(G.RoverCarState, 2);
+  if (GetParam().carried.size() > 1) {
+    EXPECT_EQ(G.ElevatorTarget, (23 - GetParam().playerRow) / 2);
+  } else {
+    EXPECT_GE(G.ElevatorTarget, 0);
+    EXPECT_LE(G.ElevatorTarget, 9);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Loads, IntoTheCar,
+                         ::testing::Values(CarCase{"12", 21}, CarCase{"125", 7}, CarCase{"12", 23},
+                                           CarCase{"1", 9}));
+
+TEST_F(Rover, BesideTheShaftItCallsTheCarWhenTheWayIsClear) {
+  Round(167);
+  MoveCarTo(0);
+  PlaceRover(15, 35);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 37);
+  EXPECT_EQ(G.ElevatorTarget, 4);
+  EXPECT_EQ(G.RoverCarState, 3);
+  EXPECT_EQ(G.RoverHeading, 3);
+}
+
+TEST_F(Rover, BesideTheShaftItTurnsAwayWhileThePlayerRides) {
+  Round(167);
+  MoveCarTo(0);
+  G.PlayerCarState = 2;
+  PlaceRover(15, 35);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 37);
+  EXPECT_EQ(G.RoverCarState, 0);
+  EXPECT_EQ(G.ElevatorTarget, 0);
+  EXPECT_EQ(G.RoverHeading, 7);
+}
+
+TEST_F(Rover, TurnsAtTheShaftWhenTheCarIsElsewhere) {
+  Round(173);
+  MoveCarTo(0);
+  PlaceRover(15, 37);
+  G.RoverHeading = 3;
+  RoverTick();
+  EXPECT_EQ(G.RoverCol, 37);
+  EXPECT_EQ(G.RoverHeading, 7);
+}
+
+}  // namespace
+}  // namespace playtest
