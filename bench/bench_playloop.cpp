@@ -1,0 +1,122 @@
+// Speed of the play loop on the headless host.
+//
+// PlayLoopBusy: passes per second of real time while a scripted player walks, calls the car
+// and moves lifts (the walk and car pauses cost virtual time only, so this is the loop's own
+// work plus its drawing).
+// PlayLoopIdle: a round with no key pressed. The loop rests until each clock tick, so it
+// makes about 18 passes per second of play (plus the Rover's steps); the counter
+// "cpu_share_of_a_core" is the real CPU time spent per second of play, an estimate of the
+// idle load of the windowed game without its presentation.
+//
+// The data files are read from BOTLAB_DATA_DIR, or the current directory (the build tree).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "assets/Assets.h"
+#include "platform/Ega.h"
+#include "platform/Host.h"
+#include "platform/Random.h"
+#include "platform/ToneQueue.h"
+#include "platform/headless/HeadlessHost.h"
+#include "play/Play.h"
+#include "play/RoundCheck.h"
+#include "shell/GameState.h"
+#include "shell/Shell.h"
+#include "ui/Ui.h"
+
+namespace {
+
+struct Machine {
+  std::unique_ptr<HeadlessHost> host;
+  std::unique_ptr<Ega> ega;
+  std::unique_ptr<ToneQueue> tones;
+
+  explicit Machine(double untilSeconds) {
+    HeadlessConfig config;
+    const char* dir = std::getenv("BOTLAB_DATA_DIR");
+    config.dataDir = dir ? dir : ".";
+    config.untilSeconds = untilSeconds;
+    host = std::make_unique<HeadlessHost>(config);
+    ega = std::make_unique<Ega>();
+    tones = std::make_unique<ToneQueue>(host.get());
+    InstallHost(host.get(), ega.get(), tones.get());
+  }
+  ~Machine() { InstallHost(nullptr, nullptr, nullptr); }
+};
+
+// Start-up without the title, sound off, and a round opened on a fixed seed.
+bool OpenGame(int seed) {
+  G = GameState{};
+  ResetPaceClock();
+  play::SetInvariantMode(play::InvariantMode::Off);
+  try {
+    if (!StartUp()) return false;
+  } catch (const DataFileError&) {
+    return false;
+  }
+  SetUpDisplay();
+  G.SoundSetting = 0;
+  SeedRandom(static_cast<std::uint32_t>(seed));
+  SetUpRound();
+  OpenRound();
+  return true;
+}
+
+void PlayLoopBusy(benchmark::State& state) {
+  std::string script;
+  for (int k = 0; k < 20; ++k) script += "Left Left Left 5 B Right Right Right 2 H Tab ShiftTab ";
+  script += "Esc";
+  std::uint64_t passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Machine machine(24 * 3600.0);
+    if (!OpenGame(7)) {
+      state.SkipWithError("the data files cannot be read");
+      return;
+    }
+    machine.host->SetKeyScript(script);
+    const std::uint64_t before = play::PlayPassCount();
+    state.ResumeTiming();
+    RunPlayLoop();
+    passes += play::PlayPassCount() - before;
+  }
+  state.counters["passes_per_second"] =
+      benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
+}
+BENCHMARK(PlayLoopBusy)->Unit(benchmark::kMillisecond);
+
+void PlayLoopIdle(benchmark::State& state) {
+  constexpr double kPlaySeconds = 120;
+  double cpu = 0, played = 0;
+  std::uint64_t passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Machine machine(24 * 3600.0);
+    if (!OpenGame(11)) {
+      state.SkipWithError("the data files cannot be read");
+      return;
+    }
+    machine.host->SetKeyScript("+" + std::to_string(static_cast<int>(kPlaySeconds)) + " Esc");
+    const std::uint64_t before = play::PlayPassCount();
+    const double start = machine.host->Elapsed();
+    state.ResumeTiming();
+    const auto t0 = std::chrono::steady_clock::now();
+    RunPlayLoop();
+    const auto t1 = std::chrono::steady_clock::now();
+    cpu += std::chrono::duration<double>(t1 - t0).count();
+    played += machine.host->Elapsed() - start;
+    passes += play::PlayPassCount() - before;
+  }
+  state.counters["cpu_share_of_a_core"] = played > 0 ? cpu / played : 0;
+  state.counters["passes_per_played_second"] =
+      played > 0 ? static_cast<double>(passes) / played : 0;
+}
+BENCHMARK(PlayLoopIdle)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,73 @@
+// Soak: many rounds on many seeds with random key scripts, on the test factory and on the
+// game's own play-field. Every pass must keep the round's invariant (checked by the play
+// loop in Record mode) and every round must end by itself. BOTLAB_SOAK_SEEDS sets the
+// number of seeds (default 4) for long runs.
+#include <cstdlib>
+#include <random>
+#include <string>
+
+#include "play/PlayFixture.h"
+
+namespace playtest {
+namespace {
+
+int SoakSeeds() {
+  const char* env = std::getenv("BOTLAB_SOAK_SEEDS");
+  const int n = env ? std::atoi(env) : 0;
+  return n > 0 ? n : 4;
+}
+
+// A random script: mostly walking, with every key the loop and the prompts know, and a tail
+// that answers whatever prompt may be open and then ends the round with Esc.
+std::string RandomScript(std::mt19937& random, int keys) {
+  static const char* const tokens[] = {
+      "Left", "Left", "Left", "Left",     "Right", "Right", "Right", "Right", "Up",   "Up",
+      "Down", "0",    "1",    "2",        "3",     "4",     "5",     "6",     "7",    "8",
+      "9",    "A",    "b",    "C",        "d",     "E",     "f",     "G",     "h",    "I",
+      "W",    "R",    "Tab",  "ShiftTab", "+0.3",  "+1",    "x",     "Enter", "Space"};
+  constexpr int kTokens = sizeof tokens / sizeof tokens[0];
+  std::uniform_int_distribution<int> pick(0, kTokens - 1);
+  std::string script;
+  for (int k = 0; k < keys; ++k) script += std::string(tokens[pick(random)]) + " ";
+  return script + "W A Esc Esc";
+}
+
+class Soak : public PlayTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c = PlayTest::config();
+    c.untilSeconds = 20 * 3600.0;
+    return c;
+  }
+};
+
+TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
+  const bool ownMap = GetParam();
+  for (int seed = 0; seed < SoakSeeds(); ++seed) {
+    std::mt19937 random(static_cast<unsigned>(1000 + seed));
+    if (ownMap) {
+      StartGame(seed);
+    } else {
+      StartFactory();
+      SeedRandom(static_cast<std::uint32_t>(seed));
+    }
+    for (int round = 0; round < 3; ++round) {
+      NewRound();
+      try {
+        Play(RandomScript(random, 150));
+      } catch (const RunStopped&) {
+        FAIL() << "seed " << seed << " round " << round << " did not end";
+      }
+      const bool ended =
+          G.KeyCode == 27 || G.BatteryCharge <= 0 || G.StockLock == "Stock" || G.RobotState == 2;
+      EXPECT_TRUE(ended) << "seed " << seed << " round " << round;
+      ASSERT_EQ(play::FirstInvariantViolation(), "") << "seed " << seed << " round " << round;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, Soak, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "GameMap" : "TestFactory"; });
+
+}  // namespace
+}  // namespace playtest
