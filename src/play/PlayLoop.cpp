@@ -119,12 +119,17 @@ bool Pass() {
 
   if (G.MessageTimer > 0 && G.KeyCode != 0) TickMessageLine();
 
+  const int floorBefore = G.ElevatorFloor;
   if (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
+  const bool carMoved = G.ElevatorFloor != floorBefore;
 
   if (G.KeyCode == 27 || G.RobotState == 2) return false;
 
-  // Nothing happened and nothing will before a key or the next clock tick: rest until then.
-  if (!keyRead && !ticked && G.ElevatorTarget == G.ElevatorFloor) WaitForTickOrKey();
+  // No key, no Rover step and no floor of travel: nothing will change before a key or the
+  // next clock tick, so rest until then. This also covers a car that is only refusing to
+  // move (someone in its way), which would otherwise spin and drain the charge at the speed
+  // of the machine rather than at the pace of the clock.
+  if (!keyRead && !ticked && !carMoved) WaitForTickOrKey();
   return true;
 }
 
