@@ -112,6 +112,15 @@ std::vector<ToneEvent> ToneQueue::EventsSince(std::size_t index) const {
   return {events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end()};
 }
 
+std::size_t ToneQueue::TakeEvents(std::size_t index, std::vector<ToneEvent>& out) const {
+  std::lock_guard lock(mutex_);
+  const std::size_t from = index > dropped_ ? index - dropped_ : 0;
+  if (from < events_.size()) {
+    out.insert(out.end(), events_.begin() + static_cast<std::ptrdiff_t>(from), events_.end());
+  }
+  return dropped_ + events_.size();
+}
+
 std::size_t ToneQueue::EventCount() const {
   std::lock_guard lock(mutex_);
   return dropped_ + events_.size();

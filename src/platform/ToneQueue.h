@@ -43,6 +43,9 @@ class ToneQueue {
   std::vector<ToneEvent> EventsSince(std::size_t index) const;
   // Number of events scheduled since the start of the run (the index the next one gets).
   std::size_t EventCount() const;
+  // Appends the events from `index` on to `out` and returns the index to ask from next time,
+  // in one step (the audio thread uses this; events already dropped are skipped).
+  std::size_t TakeEvents(std::size_t index, std::vector<ToneEvent>& out) const;
   // Clock time at which everything queued so far has sounded.
   double QueueEnd() const;
 

@@ -161,6 +161,12 @@ TEST_F(ToneQueueTest, EventsSinceCountsFromTheStartOfTheRun) {
   EXPECT_DOUBLE_EQ(tail[0].start, tones().Events()[2].start);
   EXPECT_TRUE(tones().EventsSince(4).empty());
   EXPECT_TRUE(tones().EventsSince(99).empty());
+  std::vector<ToneEvent> taken;
+  EXPECT_EQ(tones().TakeEvents(1, taken), 4u);
+  ASSERT_EQ(taken.size(), 3u);
+  EXPECT_DOUBLE_EQ(taken[0].start, tones().Events()[1].start);
+  EXPECT_EQ(tones().TakeEvents(4, taken), 4u);
+  EXPECT_EQ(taken.size(), 3u);
 }
 
 TEST_F(ToneQueueTest, WithoutHistoryOldEventsAreDroppedButIndexesHold) {
@@ -176,6 +182,11 @@ TEST_F(ToneQueueTest, WithoutHistoryOldEventsAreDroppedButIndexesHold) {
   const auto last = tones().EventsSince(1999);
   ASSERT_EQ(last.size(), 1u);
   EXPECT_DOUBLE_EQ(last[0].start, tones().Events().back().start);
+  // A reader that fell behind the dropped events picks up what is left, and its next index
+  // is the true one.
+  std::vector<ToneEvent> taken;
+  EXPECT_EQ(tones().TakeEvents(0, taken), 2000u);
+  EXPECT_EQ(taken.size(), tones().Events().size());
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ struct SdlAudio::Impl {
   bool started = false;
   double renderTime = 0;
   std::vector<float> buffer;
+  std::vector<ToneEvent> fresh;  // events picked up in one callback
 
   void Fill(std::int16_t* out, int samples) {
     const double target = now() - kLagSeconds;
@@ -44,8 +45,9 @@ struct SdlAudio::Impl {
     } else {
       renderTime += (target - renderTime) * kNudge;
     }
-    for (const ToneEvent& e : queue->EventsSince(next)) synth.Add(e);
-    next = queue->EventCount();
+    fresh.clear();
+    next = queue->TakeEvents(next, fresh);
+    for (const ToneEvent& e : fresh) synth.Add(e);
     if (buffer.size() < static_cast<std::size_t>(samples)) buffer.resize(samples);
     synth.Render(renderTime, buffer.data(), static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) out[i] = SquareSynth::ToPcm16(buffer[i]);
