@@ -1,6 +1,7 @@
-// The tone log and the offline WAV. The WAV covers the run from `origin` to
-// `origin + endSeconds` (what was heard while the run lasted), rendered with the same
-// synthesiser as the SDL audio path, in one-tenth-second blocks so memory stays small.
+// The tone log and the offline WAV. The WAV covers the clock times from `origin` to
+// `endSeconds` (what was heard while the run lasted; both on the events' clock), rendered
+// with the same synthesiser as the SDL audio path, in one-tenth-second blocks so memory
+// stays small.
 #include "platform/ToneLog.h"
 
 #include <cinttypes>
@@ -32,7 +33,7 @@ bool WriteWav(const std::vector<ToneEvent>& events, double origin, double endSec
   std::ofstream out(path, std::ios::binary);
   if (!out) return false;
   const int rate = SquareSynth::kSampleRate;
-  const double seconds = endSeconds > 0 ? endSeconds : 0;
+  const double seconds = endSeconds > origin ? endSeconds - origin : 0;
   const std::uint64_t frames = static_cast<std::uint64_t>(seconds * rate + 0.5);
   // A RIFF file holds at most 4 GB; a run that long is cut there.
   const std::uint64_t maxFrames = (0xFFFFFFFFull - 36) / 2;

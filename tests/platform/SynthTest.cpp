@@ -196,7 +196,7 @@ TEST_F(ToneLogTest, WavHoldsTheSynthesisersSamples) {
   const double t0 = host().Now();
   Music("MB ML T120 L8 O3 CEG");
   const std::string path = ScratchDir() + "/run.wav";
-  ASSERT_TRUE(WriteWav(tones().Events(), t0, 1.0, path));
+  ASSERT_TRUE(WriteWav(tones().Events(), t0, t0 + 1.0, path));
   std::ifstream in(path, std::ios::binary);
   const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), {});
   ASSERT_EQ(bytes.size(), 44u + 2 * kRate);
