@@ -1,0 +1,79 @@
+// The start of every round: the round's state reset, the play-field printed from the map
+// rows and the fixed drawing put over it, and the elevator car captured and placed empty
+// at floor 0 with orders to climb to floor 9.
+#include "assets/Assets.h"
+#include "platform/Services.h"
+#include "shell/GameState.h"
+#include "ui/Ui.h"
+
+void SetUpRound() {
+  // 1. The round's state.
+  G.RoverCarState = 0;
+  G.RoverLift = 0;
+  G.PlayerLift = 0;
+  G.PlayerCarState = 0;
+  G.BoxesCarried = 0;
+  G.FullBatteries = 0;
+  G.BatteryRow = 22;
+  G.BatteryLeft = 10;
+  for (int slot = 1; slot <= 4; ++slot) G.CarriedBox(slot) = "";
+  G.StockLock = "";
+  G.PartsFitted = 0;
+  G.RobotState = 0;
+  G.Score = 0;
+  G.Stash.Fill("");
+  G.MachineStatus.Fill("");
+  SetColour(15, 0);
+
+  // 2. The map, printed over whatever the screen holds.
+  for (int row = 1; row <= 25; ++row) G.Map(row) = G.MapStart(row);
+  for (int row = 1; row <= 25; ++row) {
+    MoveCursor(row, 1);
+    PrintText(G.Map(row));
+  }
+
+  // 3-9. The fixed drawing over the text: the channel of the frame, the coloured areas,
+  // the doors and the shaft's landing doors.
+  DrawBox(20, 6, 620, 342, 0);
+  FloodFill(200, 10, 10, 15);
+  FloodFill(400, 10, 10, 15);
+  SetPixel(303, 328, 15);
+  SetPixel(352, 328, 15);
+  int x = 0, y = 0;
+  CellToPixel(1, 1, x, y);
+  FloodFill(x + 1, y, 10, 15);
+  DrawBox(171, 48, 172, 76, 7);
+  DrawBox(467, 48, 468, 76, 7);
+  DrawBox(307, 76, 308, 104, 15);
+  DrawBox(347, 104, 348, 132, 15);
+  DrawBox(307, 132, 308, 160, 15);
+  DrawBox(347, 160, 348, 188, 15);
+  DrawBox(307, 188, 308, 216, 15);
+  DrawBox(307, 244, 308, 272, 15);
+  DrawBox(499, 320, 500, 326, 15);
+  FloodFill(310, 20, 1, 15);
+
+  // 10. The sign above the shaft.
+  MoveCursor(2, 38, 0);
+  SetColour(15, 0);
+  PrintText("ELEVATOR");
+
+  // 11-12. The car, drawn and captured with whatever the map leaves inside its rectangle,
+  // then wiped again by drawing the capture over itself.
+  DrawBox(312, 294, 343, 335, 15);
+  FloodFill(315, 308, 1, 15);
+  CaptureBlock(312, 294, 343, 335, G.CarSprite);
+  PutBlock(312, 294, G.CarSprite, PutMode::Xor);
+
+  // 13. The shaft, all colour 1 inside.
+  DrawBox(310, 42, 345, 340, 1);
+  FloodFill(312, 50, 1, 1);
+
+  // 14-15. The empty car at floor 0, sent up to floor 9.
+  G.PlayerCarState = 0;
+  G.ElevatorY = 294;
+  G.ElevatorFloor = 0;
+  G.ElevatorStep = -2;
+  G.ElevatorTarget = 9;
+  PutBlock(312, G.ElevatorY, G.CarSprite, PutMode::Xor);
+}

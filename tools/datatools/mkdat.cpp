@@ -1,0 +1,173 @@
+// mkdat: builds BOTLAB.DAT from the play-field rows and the two palettes.
+//
+//   mkdat map.txt palettes.txt BOTLAB.DAT
+//
+// map.txt holds the 25 rows of the play-field as UTF-8 text, exactly 80 characters each, in
+// the characters the PC shows (box drawing, blocks, letters). palettes.txt holds 32 whole
+// numbers, the play palette then the flash palette, separated by blanks, commas or line
+// ends; "#" starts a comment there. The output is code page 437 text: one item per line for
+// the rows, quoted when a row starts or ends with a blank or holds a comma, then the palette
+// numbers eight to a line.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Cp437.h"
+
+namespace {
+
+constexpr int kRows = 25;
+constexpr int kColumns = 80;
+
+bool Fail(const std::string& message) {
+  std::fprintf(stderr, "mkdat: %s\n", message.c_str());
+  return false;
+}
+
+bool ReadText(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Fail("cannot read " + path);
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+// Decodes one line of UTF-8 into code page 437, refusing anything the code page lacks.
+bool LineToCp437(const std::string& line, int lineNo, std::string& out) {
+  out.clear();
+  std::size_t i = 0;
+  while (i < line.size()) {
+    const auto lead = static_cast<std::uint8_t>(line[i]);
+    int extra = 0;
+    char32_t cp = 0;
+    if (lead < 0x80) {
+      cp = lead;
+    } else if ((lead & 0xE0) == 0xC0) {
+      extra = 1;
+      cp = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      extra = 2;
+      cp = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      extra = 3;
+      cp = lead & 0x07;
+    } else {
+      return Fail("map row " + std::to_string(lineNo) + ": malformed UTF-8");
+    }
+    if (i + static_cast<std::size_t>(extra) >= line.size()) {
+      return Fail("map row " + std::to_string(lineNo) + ": truncated UTF-8");
+    }
+    for (int k = 1; k <= extra; ++k) {
+      const auto next = static_cast<std::uint8_t>(line[i + static_cast<std::size_t>(k)]);
+      if ((next & 0xC0) != 0x80) {
+        return Fail("map row " + std::to_string(lineNo) + ": malformed UTF-8");
+      }
+      cp = (cp << 6) | (next & 0x3F);
+    }
+    i += static_cast<std::size_t>(extra) + 1;
+    const int code = UnicodeToCp437(cp);
+    // Line ends, the quote and the control codes cannot stand inside a text item.
+    if (code < 0x20 || code == '"') {
+      char buf[16];
+      std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+      return Fail("map row " + std::to_string(lineNo) + ", column " +
+                  std::to_string(out.size() + 1) + ": " + buf + " cannot go into the map");
+    }
+    out.push_back(static_cast<char>(code));
+  }
+  return true;
+}
+
+bool ReadMap(const std::string& path, std::vector<std::string>& rows) {
+  std::string text;
+  if (!ReadText(path, text)) return false;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string row;
+    if (!LineToCp437(line, lineNo, row)) return false;
+    if (static_cast<int>(row.size()) != kColumns) {
+      return Fail(path + ": row " + std::to_string(lineNo) + " has " + std::to_string(row.size()) +
+                  " characters, not " + std::to_string(kColumns));
+    }
+    rows.push_back(row);
+  }
+  if (static_cast<int>(rows.size()) != kRows) {
+    return Fail(path + ": " + std::to_string(rows.size()) + " rows, not " + std::to_string(kRows));
+  }
+  return true;
+}
+
+bool ReadPalettes(const std::string& path, std::vector<int>& numbers) {
+  std::string text;
+  if (!ReadText(path, text)) return false;
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const auto hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    for (char& c : line) {
+      if (c == ',') c = ' ';
+    }
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+      std::size_t used = 0;
+      int value = 0;
+      try {
+        value = std::stoi(word, &used);
+      } catch (...) {
+        used = 0;
+      }
+      if (used != word.size()) return Fail(path + ": not a whole number: " + word);
+      if (value < -1 || value > 63) {
+        return Fail(path + ": " + word + " is not an EGA colour 0-63 or -1");
+      }
+      numbers.push_back(value);
+    }
+  }
+  if (numbers.size() != 32) {
+    return Fail(path + ": " + std::to_string(numbers.size()) + " numbers, not 32");
+  }
+  return true;
+}
+
+// A row goes out bare unless the reader would change it: leading or trailing blanks, or a
+// comma, make it a quoted item.
+std::string Item(const std::string& row) {
+  const bool quote = row.front() == ' ' || row.back() == ' ' || row.find(',') != std::string::npos;
+  return quote ? "\"" + row + "\"" : row;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: mkdat map.txt palettes.txt BOTLAB.DAT\n");
+    return 2;
+  }
+  std::vector<std::string> rows;
+  std::vector<int> numbers;
+  if (!ReadMap(argv[1], rows) || !ReadPalettes(argv[2], numbers)) return 1;
+
+  std::string out;
+  for (const auto& row : rows) out += Item(row) + "\r\n";
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    out += std::to_string(numbers[i]);
+    out += (i % 8 == 7) ? "\r\n" : ",";
+  }
+  std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  if (!file) {
+    std::fprintf(stderr, "mkdat: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,117 @@
+// mkdwg: builds BOTLAB.DWG, the one picture all sprites are cut from.
+//
+//   mkdwg picture.txt BOTLAB.DWG
+//
+// picture.txt is a grid of palette indexes, one character per pixel: the hex digits 0-F,
+// or "." for colour 0 so that empty space stays readable. Every picture row has the same
+// width; blank lines and lines starting with "#" are comments. The output is the 7-byte
+// header (0xFD, a segment, an offset, the byte count N) followed by one planar image block:
+// width and height as 16-bit words, then for every row the four colour planes, leftmost
+// pixel in bit 7. The game reserves 4000 bytes for the block, so a larger one is refused.
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMaxBytes = 4000;
+constexpr int kMinWidth = 70;
+constexpr int kMinHeight = 101;
+// Where the block would sit in the PC's memory when saved; the game ignores both words.
+constexpr std::uint16_t kSegment = 0xA000;
+constexpr std::uint16_t kOffset = 0x0000;
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "mkdwg: %s\n", message.c_str());
+  return 1;
+}
+
+int PixelValue(char c) {
+  if (c == '.') return 0;
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
+  out.push_back(static_cast<std::uint8_t>(value & 0xFF));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mkdwg picture.txt BOTLAB.DWG\n");
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) return Fail(std::string("cannot read ") + argv[1]);
+
+  std::vector<std::vector<int>> pixels;
+  std::string line;
+  int lineNo = 0;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    std::vector<int> row;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+      const int v = PixelValue(line[i]);
+      if (v < 0) {
+        return Fail(std::string(argv[1]) + ":" + std::to_string(lineNo) + ": '" + line[i] +
+                    "' is not a colour 0-F or '.'");
+      }
+      row.push_back(v);
+    }
+    if (!pixels.empty() && row.size() != pixels.front().size()) {
+      return Fail(std::string(argv[1]) + ":" + std::to_string(lineNo) + ": row is " +
+                  std::to_string(row.size()) + " pixels wide, the first was " +
+                  std::to_string(pixels.front().size()));
+    }
+    pixels.push_back(std::move(row));
+  }
+  if (pixels.empty()) return Fail(std::string(argv[1]) + ": no picture rows");
+  const int width = static_cast<int>(pixels.front().size());
+  const int height = static_cast<int>(pixels.size());
+  if (width < kMinWidth || height < kMinHeight) {
+    return Fail("the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+                ", the sprites need at least " + std::to_string(kMinWidth) + " x " +
+                std::to_string(kMinHeight));
+  }
+  const int rowBytes = (width + 7) / 8;
+  const int size = 4 + height * 4 * rowBytes;
+  if (size > kMaxBytes) {
+    return Fail("the picture needs " + std::to_string(size) + " bytes, more than " +
+                std::to_string(kMaxBytes));
+  }
+
+  std::vector<std::uint8_t> out;
+  out.push_back(0xFD);
+  PutWord(out, kSegment);
+  PutWord(out, kOffset);
+  PutWord(out, static_cast<std::uint16_t>(size));
+  PutWord(out, static_cast<std::uint16_t>(width));
+  PutWord(out, static_cast<std::uint16_t>(height));
+  for (const auto& row : pixels) {
+    for (int plane = 0; plane < 4; ++plane) {
+      for (int b = 0; b < rowBytes; ++b) {
+        std::uint8_t byte = 0;
+        for (int bit = 0; bit < 8; ++bit) {
+          const int x = b * 8 + bit;
+          if (x < width && ((row[static_cast<std::size_t>(x)] >> plane) & 1) != 0) {
+            byte |= static_cast<std::uint8_t>(0x80 >> bit);
+          }
+        }
+        out.push_back(byte);
+      }
+    }
+  }
+  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
+  if (!file) return Fail(std::string("cannot write ") + argv[2]);
+  return 0;
+}
