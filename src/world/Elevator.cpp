@@ -93,10 +93,11 @@ void MoveElevator() {
       if (G.SoundSetting > 0) Music(G.MusicText);
     }
 
+    // The pause holds the car on screen, so a moving car is seen and not only its floors.
+    Pause(kCarStepPauseSeconds);
     PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
     if (playerInside) PutBlock(G.PlayerX, G.ElevatorY + kPlayerInCar, G.PlayerSprite, PutMode::Xor);
     if (roverInside) PutBlock(G.RoverX, G.ElevatorY + kRoverInCar, G.RoverSprite, PutMode::Xor);
-    Pause(kCarStepPauseSeconds);
   }
 
   G.ElevatorFloor -= 2 / G.ElevatorStep;

@@ -273,6 +273,35 @@ TEST_F(ElevatorTest, RidersLeaveTheMapDuringTheRideAndComeBackAtTheNewFloor) {
   }
 }
 
+TEST_F(ElevatorTest, MovingCarAndRiderAreOnScreenWhileItPauses) {
+  for (const int to : {6, 2}) {
+    SCOPED_TRACE("to " + std::to_string(to));
+    ResetState();
+    PlaceCar(4);
+    PlayerInCar();
+    G.ElevatorTarget = to;
+    int pauses = 0, shown = 0;
+    host().SetTimeHook([&](double, double) {
+      ++pauses;
+      // Over the colour-1 shaft: the car's pixels, and the player's where it stands inside.
+      bool match = true;
+      for (int y = 0; y < 42; ++y) {
+        for (int x = 0; x < 32; ++x) {
+          int want = 1 ^ worldtest::PatternColour(x, y, 1);
+          const int px = 312 + x - G.PlayerX, py = y - 12;
+          if (px >= 0 && px < 17 && py >= 0 && py < 21) want ^= worldtest::PatternColour(px, py, 2);
+          match = match && GetPixel(312 + x, G.ElevatorY + y) == want;
+        }
+      }
+      shown += match;
+    });
+    MoveElevator();
+    host().SetTimeHook(nullptr);
+    EXPECT_GE(pauses, 14);
+    EXPECT_EQ(shown, pauses) << "every pause shows the car with its rider";
+  }
+}
+
 TEST_F(ElevatorTest, IndicatorShowsOneDigitBetweenBlanks) {
   struct Case {
     int from, to;

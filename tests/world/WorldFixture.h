@@ -43,11 +43,12 @@ inline ImageBlock MakeBlock(int width, int height, const std::function<int(int, 
 }
 
 // A sprite with a busy pattern (every colour, some holes), different for every `salt`.
+inline int PatternColour(int x, int y, int salt) {
+  const int v = (x * 7 + y * 3 + salt * 5 + (x * y) % 5) % 17;
+  return v == 16 ? 0 : v;
+}
 inline ImageBlock PatternSprite(int width, int height, int salt) {
-  return MakeBlock(width, height, [salt](int x, int y) {
-    const int v = (x * 7 + y * 3 + salt * 5 + (x * y) % 5) % 17;
-    return v == 16 ? 0 : v;
-  });
+  return MakeBlock(width, height, [salt](int x, int y) { return PatternColour(x, y, salt); });
 }
 
 class WorldTest : public HeadlessTest {
