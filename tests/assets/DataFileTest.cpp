@@ -1,0 +1,162 @@
+// BOTLAB.DAT: the item syntax of its rows and palette numbers, and what the loader refuses.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "assets/DataFormat.h"
+#include "support/Headless.h"
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+std::string Row(char fill) { return std::string(80, fill); }
+
+// 25 rows and two palettes in the plainest layout, with the given rows put in front.
+std::string DataText(const std::vector<std::string>& firstRows, const std::string& tail = "") {
+  std::string text;
+  for (const auto& row : firstRows) text += row + "\r\n";
+  for (std::size_t i = firstRows.size(); i < 25; ++i) text += Row('x') + "\r\n";
+  for (int i = 0; i < 32; ++i) text += std::to_string(i % 16) + (i % 16 == 15 ? "\r\n" : ",");
+  return text + tail;
+}
+
+TEST(ItemReader, ReadsTextItems) {
+  struct Case {
+    const char* input;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {"\"  a, b  \"\r\nnext", {"  a, b  ", "next"}},  // quoted: blanks and commas kept
+      {"   lead, tail\r\n", {"lead", "tail"}},         // unquoted: cut at the comma, blanks skipped
+      {"a,b\nc", {"a", "b", "c"}},                     // LF alone ends an item too
+      {"\"q\" junk,after", {"q", "after"}},            // text after the closing quote
+      {"  \"x\"\r\n\r\ny", {"x", "", "y"}},            // an empty line is an empty item
+      {"end", {"end"}},                                // no line end at the end
+  };
+  for (const auto& c : cases) {
+    const auto bytes = Bytes(c.input);
+    datafile::ItemReader reader(bytes);
+    std::vector<std::string> items;
+    std::string item;
+    while (reader.ReadText(item)) items.push_back(item);
+    EXPECT_EQ(items, c.items) << c.input;
+  }
+}
+
+TEST(ItemReader, ReadsNumbersSpreadOverLines) {
+  const auto bytes = Bytes("  1,\r\n-1\r\n\r\n 63 7,+8\n9 , 10");
+  datafile::ItemReader reader(bytes);
+  std::vector<int> values;
+  int value = 0;
+  std::string problem;
+  while (reader.ReadNumber(value, problem)) values.push_back(value);
+  EXPECT_EQ(values, (std::vector<int>{1, -1, 63, 7, 8, 9, 10}));
+  EXPECT_EQ(problem, "the file ends");
+}
+
+TEST(ItemReader, RefusesWhatIsNoNumber) {
+  for (const char* input : {"12a", "-", "x", "1.5"}) {
+    const auto bytes = Bytes(input);
+    datafile::ItemReader reader(bytes);
+    int value = 0;
+    std::string problem;
+    EXPECT_FALSE(reader.ReadNumber(value, problem)) << input;
+    EXPECT_NE(problem.find("is not a whole number"), std::string::npos) << input;
+  }
+}
+
+TEST(ParseDataFile, FillsRowsAndBothPalettes) {
+  const std::string quoted = "\"  ," + std::string(77, 'q') + "\"";
+  datafile::DataFileContent content;
+  ASSERT_EQ(datafile::ParseDataFile(Bytes(DataText({quoted, Row('b')})), content), "");
+  EXPECT_EQ(content.rows[0], "  ," + std::string(77, 'q'));
+  EXPECT_EQ(content.rows[1], Row('b'));
+  EXPECT_EQ(content.rows[24], Row('x'));
+  for (int i = 0; i < 16; ++i) {
+    EXPECT_EQ(content.gamePalette[static_cast<std::size_t>(i)], i);
+    EXPECT_EQ(content.flashPalette[static_cast<std::size_t>(i)], i);
+  }
+}
+
+TEST(ParseDataFile, IgnoresEverythingAfterTheLastItem) {
+  datafile::DataFileContent content;
+  EXPECT_EQ(datafile::ParseDataFile(Bytes(DataText({}, "99,not a number,\"\r\n")), content), "");
+}
+
+TEST(ParseDataFile, AnUnquotedRowWithACommaShiftsTheItems) {
+  // The comma cuts the row, its rest becomes the next row and the last row a palette number.
+  const std::string row = std::string(40, 'a') + "," + std::string(39, 'b');
+  datafile::DataFileContent content;
+  EXPECT_EQ(datafile::ParseDataFile(Bytes(DataText({row})), content, false),
+            "play palette entry 0: \"" + Row('x') + "\" is not a whole number");
+  EXPECT_EQ(content.rows[0], std::string(40, 'a'));
+  EXPECT_EQ(content.rows[1], std::string(39, 'b'));
+}
+
+TEST(ParseDataFile, NamesWhatIsWrong) {
+  struct Case {
+    std::string text;
+    std::string problem;
+  };
+  std::string shortPalette = DataText({});
+  shortPalette.resize(shortPalette.size() - 8);  // the last entries cut off
+  const Case cases[] = {
+      {"", "the file ends after 0 of the 25 map rows"},
+      {Row('a') + "\r\n" + Row('b') + "\r\n", "the file ends after 2 of the 25 map rows"},
+      {DataText({Row('a'), std::string(79, 'c')}),
+       "map row 2 has 79 characters, the play-field needs 80"},
+      {shortPalette, "flash palette entry 14: the file ends"},
+      {DataText({}).replace(DataText({}).find("\r\n0,1,2") + 2, 1, "64"),
+       "play palette entry 0: 64 is not an EGA colour 0-63 or -1"},
+  };
+  for (const auto& c : cases) {
+    datafile::DataFileContent content;
+    EXPECT_EQ(datafile::ParseDataFile(Bytes(c.text), content), c.problem);
+  }
+}
+
+class LoadDataFileTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.dataDir = const_cast<LoadDataFileTest*>(this)->ScratchDir();
+    return c;
+  }
+  void Write(const std::string& text) {
+    std::ofstream(ScratchDir() + "/BOTLAB.DAT", std::ios::binary) << text;
+  }
+};
+
+TEST_F(LoadDataFileTest, FillsTheGameState) {
+  std::string text = DataText({Row('r')});
+  Write(text);
+  LoadDataFile();
+  EXPECT_EQ(G.MapStart(1), Row('r'));
+  EXPECT_EQ(G.MapStart(25), Row('x'));
+  EXPECT_EQ(G.MapStart(0), "");
+  EXPECT_EQ(G.GamePalette[15], 15);
+  EXPECT_EQ(G.FlashPalette[3], 3);
+  EXPECT_EQ(G.GamePalette[16], 0);
+}
+
+TEST_F(LoadDataFileTest, RefusesAMissingOrBrokenFileByName) {
+  try {
+    LoadDataFile();
+    FAIL() << "a missing file was accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_NE(std::string(e.what()).find("BOTLAB.DAT cannot be read"), std::string::npos);
+  }
+  Write(Row('a') + "\r\n");
+  try {
+    LoadDataFile();
+    FAIL() << "a short file was accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(std::string(e.what()), "BOTLAB.DAT: the file ends after 1 of the 25 map rows");
+  }
+}
+
+}  // namespace

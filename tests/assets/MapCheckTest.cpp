@@ -1,0 +1,112 @@
+// The map checker on the built BOTLAB.DAT, and on copies of its rows with one requirement
+// broken, so that the checker is seen to catch each kind of fault.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "assets/DataFormat.h"
+#include "assets/MapRules.h"
+
+namespace {
+
+maprules::Rows BuiltRows() {
+  std::ifstream in(std::string(BOTLAB_BUILD_DIR) + "/BOTLAB.DAT", std::ios::binary);
+  const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                        std::istreambuf_iterator<char>());
+  datafile::DataFileContent content;
+  EXPECT_EQ(datafile::ParseDataFile(bytes, content), "");
+  return content.rows;
+}
+
+void Put(maprules::Rows& rows, int row, int col, const std::string& cp437) {
+  rows[static_cast<std::size_t>(row - 1)].replace(static_cast<std::size_t>(col - 1), cp437.size(),
+                                                  cp437);
+}
+
+bool Mentions(const std::vector<std::string>& problems, const std::string& text) {
+  for (const auto& p : problems) {
+    if (p.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST(MapCheck, TheBuiltMapIsSound) {
+  const auto problems = maprules::CheckMap(BuiltRows());
+  for (const auto& p : problems) ADD_FAILURE() << p;
+}
+
+TEST(MapCheck, TheToolPassesTheBuiltFile) {
+  const std::string command =
+      std::string(BOTLAB_BUILD_DIR) + "/mapcheck " + BOTLAB_BUILD_DIR + "/BOTLAB.DAT";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST(MapCheck, CatchesEachBrokenRequirement) {
+  const std::string wall = "\xB0 ";  // ░ and a blank
+  struct Case {
+    int row, col;
+    std::string text;
+    std::string problem;
+  };
+  const Case cases[] = {
+      {4, 29, " ", "lift A: no ceiling"},
+      {8, 13, " ", "lift B: no ceiling"},
+      {10, 55, "\xC4", "lift I: row 10, column 55 between two stops is not open"},
+      {11, 13, "\xB0", "lift B: its stop at row 11, column 13 is not blank"},
+      {12, 67, " ", "lift H: no floor"},
+      {9, 41, "\xB0", "the shaft cell at row 9, column 41"},
+      {2, 40, "E", "the sign's place"},
+      {23, 40, "x", "inside the car"},
+      {5, 21, "  ", "the stock-room door"},
+      {5, 59, "  ", "the top-floor door"},
+      {5, 63, "  ", "the repair station"},
+      {22, 9, " ", "the battery stock lacks a battery at row 22, column 9"},
+      {23, 15, wall, "beside the battery stock"},
+      {21, 63, "  ", "no workbench"},
+      {20, 70, "\xC4", "lies under the robot"},
+      {17, 53, "  ", "no switch"},
+      {19, 79, " ", "the gauge housing"},
+      {13, 9, "3 ", "'3' on a floor row"},
+      // A wall on the top floor shuts off the stock room and its boxes.
+      {5, 23, wall, "cannot be reached"},
+      // Lift A is the only way onto the left of floor 8.
+      {7, 27, wall, "a box at row 7, column 5 cannot be reached"},
+  };
+  for (const auto& c : cases) {
+    auto rows = BuiltRows();
+    Put(rows, c.row, c.col, c.text);
+    EXPECT_TRUE(Mentions(maprules::CheckMap(rows), c.problem))
+        << "row " << c.row << ", column " << c.col << ": expected \"" << c.problem << "\"";
+  }
+}
+
+TEST(MapCheck, RefusesRowsOfTheWrongLength) {
+  auto rows = BuiltRows();
+  rows[6].pop_back();
+  EXPECT_TRUE(Mentions(maprules::CheckMap(rows), "row 7 has 79 characters"));
+}
+
+TEST(Reachability, EveryBoxTheOpeningCanDropCanBeFetched) {
+  const auto rows = BuiltRows();
+  const auto reach = maprules::ReachableCells(rows);
+  const auto cells = maprules::BoxCells(rows);
+  ASSERT_GT(cells.size(), 100u);
+  for (const auto& cell : cells) {
+    EXPECT_TRUE(reach.count(cell)) << "row " << cell.first << ", column " << cell.second;
+  }
+  // Both sides of every floor are met, the sides the shaft shuts off by the lifts.
+  for (int row = 5; row <= 23; row += 2) {
+    bool left = false, right = false;
+    for (const auto& [r, c] : reach) {
+      left = left || (r == row && c < 39);
+      right = right || (r == row && c > 43);
+    }
+    EXPECT_TRUE(left && right) << "floor row " << row;
+  }
+  EXPECT_FALSE(reach.count({5, 7})) << "the stash shelf is no place to stand";
+}
+
+}  // namespace
