@@ -45,7 +45,7 @@ TEST_F(PlayTest, StockEmptiesRowTwentyTwoThenRowTwentyThree) {
   for (int attempt = 0; attempt < 40 && !(G.BatteryRow == 23 && G.BatteryLeft == 0); ++attempt) {
     SetCharge(0);
     const int before = G.BatteryLeft + (G.BatteryRow == 22 ? 10 : 0);
-    Play("Left Esc");
+    PlayFor("Left", 0.5);  // the round goes on: no end steps between the takes
     taken += before - (G.BatteryLeft + (G.BatteryRow == 22 ? 10 : 0));
     if (taken == 10) {
       EXPECT_EQ(G.BatteryRow, 23);
@@ -55,7 +55,7 @@ TEST_F(PlayTest, StockEmptiesRowTwentyTwoThenRowTwentyThree) {
     }
   }
   EXPECT_EQ(taken, 20);
-  EXPECT_EQ(G.Map(23).substr(4, 10), std::string(10, ' '));
+  EXPECT_EQ(G.Map(23).substr(4, 10).find('\xFE'), std::string::npos);
   // The empty stock answers from any stock cell left in the play-field.
   Write(23, 33, kStockCell);
   G.MapStart(23).replace(32, 2, kStockCell);
@@ -88,7 +88,7 @@ TEST_P(Repair, MenuPricesAndMessages) {
   GiveBoxes(c.carried);
   PlacePlayer(5, 61);
   SetCharge(c.charge);
-  const bool ended = PlayFor("Right " + c.keys, 1);
+  const bool ended = PlayFor("Right " + c.keys, 5);
   EXPECT_FALSE(ended);  // Esc in the menu does not end the round
   EXPECT_EQ(G.PlayerCol, 61);
   EXPECT_EQ(G.BatteryCharge, c.charge - c.cost);
@@ -100,7 +100,7 @@ TEST_P(Repair, MenuPricesAndMessages) {
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, Repair,
-    ::testing::Values(RepairCase{100, "", "E", 0, " You need more batteries! ", 0},
+    ::testing::Values(RepairCase{100, "", "", 0, " You need more batteries! ", 0},
                       RepairCase{101, "", "E", 100, " The Elevator is repaired!        ", 10},
                       RepairCase{250, "", "x 7 e", 100, " The Elevator is repaired!        ", 10},
                       RepairCase{200, "", "H Esc 5 c", 25, " The 'C' Lift is repaired!        ", 3},

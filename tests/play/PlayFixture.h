@@ -89,6 +89,10 @@ class PlayTest : public HeadlessTest {
     StartFactory(sound);
     SeedRandom(static_cast<std::uint32_t>(seed));
     NewRound();
+    // The test factory has no outlines to hold the set-up's fills, which paint over the
+    // closed door bars; draw them again as a closed door looks.
+    DrawBox(171, 48, 172, 76, 7);
+    DrawBox(467, 48, 468, 76, 7);
     SleepRover();
   }
 
@@ -176,6 +180,12 @@ class PlayTest : public HeadlessTest {
     return found;
   }
 
+  static std::string DumpMap() {
+    std::string out = "\n";
+    for (int row = 1; row <= 25; ++row) out += G.Map(row) + "\n";
+    return out;
+  }
+
   // Where box `digit` lies on a floor, or {0, 0}.
   static Cell FindBox(char digit) {
     for (const Cell& c : FindCells(std::string{digit, ' '}))
@@ -208,6 +218,9 @@ class PlayTest : public HeadlessTest {
   // ---- Moving things -----------------------------------------------------------------------
 
   static void PlacePlayer(int row, int col) {
+    if (!(row == G.PlayerRow && col == G.PlayerCol)) {
+      EXPECT_EQ(CellAt(row, col), "  ") << "the player is put on a taken cell";
+    }
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
     Write(G.PlayerRow, G.PlayerCol, "  ");
     G.PlayerRow = row;
@@ -221,6 +234,9 @@ class PlayTest : public HeadlessTest {
   }
 
   static void PlaceRover(int row, int col) {
+    if (!(row == G.RoverRow && col == G.RoverCol)) {
+      EXPECT_EQ(CellAt(row, col), "  ") << "the Rover is put on a taken cell";
+    }
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
     Write(G.RoverRow, G.RoverCol, "  ");
     G.RoverRow = row;
@@ -235,7 +251,7 @@ class PlayTest : public HeadlessTest {
 
   static void LiftBox(char digit) {
     Cell at = FindBox(digit);
-    ASSERT_NE(at.row, 0) << "box " << digit << " is not on a floor";
+    ASSERT_NE(at.row, 0) << "box " << digit << " is not on a floor" << DumpMap();
     PutBlock((at.col - 1) * 8, 14 * at.row - 8, G.BoxSprite, PutMode::Xor);
     Write(at.row, at.col, "  ");
   }

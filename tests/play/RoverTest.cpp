@@ -10,9 +10,20 @@ namespace {
 class Rover : public PlayTest {
  protected:
   // A round with the player parked on the ground floor away from everything.
+  // A round with the boxes parked on the ground floor at columns 45-59 and the player
+  // parked at column 33 there, away from everything the tests use.
   void Round(int seed) {
     FactoryRound(seed);
-    for (int row = 5; row <= 23; row += 2) ClearBoxesFromRow(row);
+    for (char d = '1'; d <= '8'; ++d) {
+      Cell at = FindBox(d);
+      if (at.row == 23 && at.col >= 45 && at.col <= 59) continue;
+      for (int col = 45; col <= 59; col += 2)
+        if (CellAt(23, col) == "  ") {
+          PutBox(d, 23, col);
+          break;
+        }
+    }
+    for (int col = 15; col <= 31; col += 2) ASSERT_EQ(CellAt(23, col), "  ");
     PlacePlayer(23, 33);
   }
   static void Scenery(int row, int col, const std::string& cell) {
@@ -159,7 +170,7 @@ TEST_P(ShelfDoor, AtTheShelfItHeadsRightAndClosesAnOpenDoor) {
   EXPECT_EQ(G.RoverHeading, 3);
   EXPECT_EQ(G.RoverCol, 9);
   EXPECT_EQ(CellAt(5, 21), " |");
-  EXPECT_EQ(GetPixel(171, 60), 7);
+  EXPECT_EQ(GetPixel(171, 49), 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Door, ShelfDoor, ::testing::Values(ShelfCase{true}, ShelfCase{false}));
@@ -171,7 +182,7 @@ TEST_F(Rover, OpensTheClosedStockRoomDoorAndWalksThrough) {
   RoverTick();
   EXPECT_EQ(G.RoverCol, 21);
   EXPECT_EQ(CellAt(5, 21), "C ");
-  EXPECT_EQ(GetPixel(171, 60), 0);
+  EXPECT_EQ(GetPixel(171, 49), 0);
   RoverTick();
   EXPECT_EQ(G.RoverCol, 23);
   EXPECT_EQ(CellAt(5, 21), "  ");  // the door stays open behind it

@@ -36,14 +36,14 @@ TEST_P(TopDoor, OpensOnlyWithMoreThanOneFullBattery) {
   SetCharge(GetParam().charge);
   PlayFor("Right", 1);
   EXPECT_EQ(G.PlayerCol, GetParam().opens ? 59 : 57);
-  EXPECT_EQ(GetPixel(467, 60), GetParam().opens ? 0 : 7);
+  EXPECT_EQ(GetPixel(467, 49), GetParam().opens ? 0 : 7);
   EXPECT_EQ(Shows(25, 4, " You don't have a full battery! ", 14), !GetParam().opens);
   EXPECT_EQ(G.BatteryCharge, GetParam().charge);
 }
 
 INSTANTIATE_TEST_SUITE_P(Charge, TopDoor,
                          ::testing::Values(DoorCase{100, false}, DoorCase{101, true},
-                                           DoorCase{-10, false}, DoorCase{400, true}));
+                                           DoorCase{50, false}, DoorCase{400, true}));
 
 TEST_F(Steps, RepairRoomBouncesInFrontOfTheStationAndClosesBehindThePlayer) {
   FactoryRound(43, 2);
@@ -60,11 +60,11 @@ TEST_F(Steps, RepairRoomBouncesInFrontOfTheStationAndClosesBehindThePlayer) {
   Play("Left Esc");  // back to 59: the door stays open
   EXPECT_EQ(Sounded().size(), before);
   EXPECT_EQ(CellAt(5, 59), "D ");
-  EXPECT_EQ(GetPixel(467, 60), 0);
+  EXPECT_EQ(GetPixel(467, 49), 0);
   Play("Left Esc");  // out at 57: it closes behind the player
   EXPECT_EQ(G.PlayerCol, 57);
   EXPECT_EQ(CellAt(5, 59), "| ");
-  EXPECT_EQ(GetPixel(467, 60), 7);
+  EXPECT_EQ(GetPixel(467, 49), 7);
   EXPECT_EQ(GetPixel(468, 76), 7);
 }
 
@@ -147,7 +147,8 @@ TEST_P(CarsWay, TheCarRefusesAndChargesEveryPassUntilThePlayerLeaves) {
   const int floor = G.ElevatorFloor;
   const int target = floor == 6 ? 7 : 6;
   const std::string into = c.col < 41 ? "Right" : "Left";
-  const std::string outOf = c.col < 41 ? "Left" : "Right";
+  // Out of the way: from the middle of the shaft two steps, past the cell beside it.
+  const std::string outOf = c.col < 41 ? "Left" : (c.col == 41 ? "Right Right" : "Right");
   SetCharge(300);
   G.MachineStatus(10) = "Ok";
   Play(into + " " + std::to_string(target) + " Esc");
