@@ -97,7 +97,7 @@ std::vector<Cell> BoxCells(const Rows& rows) {
 std::set<Cell> ReachableCells(const Rows& rows) {
   // The shelf is written in, the Rover is not: it never stays at home for long.
   Rows map = AfterOpening(rows);
-  map[4][10] = rows[4][10];
+  if (map[4].size() > 10) map[4][10] = rows[4][10];
   std::set<Cell> seen;
   std::deque<Cell> todo;
   auto visit = [&](int row, int col) {
