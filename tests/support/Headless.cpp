@@ -9,6 +9,8 @@
 
 #include "platform/Host.h"
 #include "platform/Random.h"
+#include "sound/Sound.h"
+#include "ui/Ui.h"
 
 void HeadlessTest::SetUp() {
   host_ = std::make_unique<HeadlessHost>(config());
@@ -18,6 +20,9 @@ void HeadlessTest::SetUp() {
   RemoveErrorPolicy();
   ClearKeyboardBuffer();
   SeedRandom(0);
+  // What lives for a whole run of the program starts afresh for every test.
+  ResetPaceClock();
+  TunePrev() = 0;
   G = GameState{};
 }
 

@@ -34,6 +34,9 @@ int main(int, char**) {
     InstallHost(&host, &ega, &tones);
     ClearKeyboardBuffer();
     SdlAudio sound;
+    // The tone queue keeps its whole history only for the simulator's log; the window's
+    // audio path (or no audio at all) needs no more than what is still to sound.
+    tones.SetKeepHistory(false);
     if (!audio || !sound.Open(tones, [&host] { return host.Clock(); })) {
       std::fprintf(stderr, "botlab: no sound device, playing silently\n");
     }
