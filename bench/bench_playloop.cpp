@@ -78,12 +78,15 @@ void PlayLoopBusy(benchmark::State& state) {
       state.SkipWithError("the data files cannot be read");
       return;
     }
+    G.BatteryCharge = 1000000;  // every key's cost paid, so the round lasts the script
     machine.host->SetKeyScript(script);
     const std::uint64_t before = play::PlayPassCount();
     state.ResumeTiming();
     RunPlayLoop();
     passes += play::PlayPassCount() - before;
   }
+  state.counters["passes_per_round"] =
+      benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
   state.counters["passes_per_second"] =
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kIsRate);
 }
