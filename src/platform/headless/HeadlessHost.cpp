@@ -44,6 +44,17 @@ HeadlessHost::HeadlessHost(HeadlessConfig config)
     : config_(std::move(config)), now_(config_.startSeconds) {}
 
 void HeadlessHost::SetKeyScript(const std::string& script) {
+  script_ = ParseScript(script);
+  next_ = 0;
+  keyDueAt_ = now_;
+  pending_.clear();
+}
+
+void HeadlessHost::SetKeySource(std::function<std::string()> source) {
+  source_ = std::move(source);
+}
+
+std::vector<HeadlessHost::ScriptItem> HeadlessHost::ParseScript(const std::string& script) {
   std::vector<ScriptItem> items;
   std::size_t i = 0;
   int line = 1;
@@ -103,10 +114,7 @@ void HeadlessHost::SetKeyScript(const std::string& script) {
     }
     items.push_back(std::move(item));
   }
-  script_ = std::move(items);
-  next_ = 0;
-  keyDueAt_ = now_;
-  pending_.clear();
+  return items;
 }
 
 bool HeadlessHost::ScriptFinished() const { return next_ >= script_.size() && pending_.empty(); }
@@ -128,7 +136,10 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
       pending_.clear();
       return;
     }
-    const bool keyNext = next_ < script_.size() && !script_[next_].keystroke.empty();
+    // A key source that answered only a wait has its next key due when the wait runs out,
+    // as a script with a key after that wait would.
+    const bool keyNext = next_ < script_.size() ? !script_[next_].keystroke.empty()
+                                                : static_cast<bool>(source_);
     if (keyNext && keyDueAt_ > now_ && keyDueAt_ < deadline) {
       MoveTo(keyDueAt_);
       return;
@@ -145,6 +156,12 @@ void HeadlessHost::BeforePoll(bool bufferEmpty) {
   }
   if (!bufferEmpty) return;
   Advance(config_.pollStepSeconds);
+  // The key source speaks only where a script would type its next key: all items used and
+  // the last wait run out.
+  if (next_ >= script_.size() && source_ && now_ >= keyDueAt_) {
+    std::vector<ScriptItem> more = ParseScript(source_());
+    script_.insert(script_.end(), more.begin(), more.end());
+  }
   // Waits start now; consecutive waits add up.
   while (next_ < script_.size() && script_[next_].keystroke.empty()) {
     keyDueAt_ = std::max(keyDueAt_, now_) + script_[next_].waitSeconds;

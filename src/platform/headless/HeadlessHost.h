@@ -36,6 +36,14 @@ class HeadlessHost : public Host {
   void SetKeyScript(const std::string& script);
   bool ScriptFinished() const;
 
+  // Key source: asked for more script text (the same tokens as SetKeyScript) at an empty
+  // poll when every scripted item so far has been used and the last wait has run out, that
+  // is where a script would type its next key. The answers joined in order, as one script,
+  // replay the same run, provided two answers in a row are never waits alone (an answer of
+  // a short wait alone, "+0.001", lets one poll go by without a key). "" means nothing more
+  // for now. Throws std::invalid_argument for an unknown token, as SetKeyScript does.
+  void SetKeySource(std::function<std::string()> source);
+
   // Virtual seconds since the start of the run.
   double Elapsed() const;
   // Called whenever the virtual clock moves, with the elapsed seconds before and after.
@@ -59,10 +67,12 @@ class HeadlessHost : public Host {
     std::string keystroke;  // empty for a wait
     double waitSeconds = 0;
   };
+  static std::vector<ScriptItem> ParseScript(const std::string& script);
   std::vector<ScriptItem> script_;
   std::size_t next_ = 0;
   double keyDueAt_ = 0;  // clock time before which the next scripted key is not typed
   std::string pending_;  // typed at the last empty poll, reaches the buffer at the next
   std::function<void(double, double)> hook_;
+  std::function<std::string()> source_;
   void MoveTo(double t);
 };

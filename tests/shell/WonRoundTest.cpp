@@ -1,0 +1,228 @@
+// A round won from start to finish: the planner plays the whole program on a fixed seed
+// (sound question, a round, the switch), the end of the round shows the win and the score,
+// "y" builds another robot with the charge carried over, and the keys it typed, replayed as
+// a plain key script through botlab-sim, give the same run.
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/Ega.h"
+#include "platform/Png.h"
+#include "shell/GameState.h"
+#include "shell/ScreenText.h"
+#include "shell/Shell.h"
+#include "support/Headless.h"
+#include "support/Planner.h"
+#include "ui/Ui.h"
+
+namespace {
+
+// A seed whose round needs the lifts, a broken part repaired and batteries from the stock.
+constexpr int kSeed = 87;
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The charge the round opening spends when its moves are paid for: five a floor of the
+// car's climb from 0 to 9 and of the ride down to the player's floor, five a lift move. The
+// lift moves are read back from where each lift stands and which way it last went.
+int OpeningCost() {
+  int moves = 9 + (9 - G.ElevatorFloor);
+  for (int i = 1; i <= 9; ++i) {
+    int x = 0, base = 0, travel = 0, row = 0;
+    GetLiftGeometry(i, G.LiftPos, x, base, travel, row);
+    const int top = travel > 60 ? 84 : 56;
+    // Up from the bottom a storey a move, then down again from the top.
+    moves += G.LiftDir(i) > 0 ? G.LiftPos(i) / 28 : top / 28 + (top - G.LiftPos(i)) / 28;
+  }
+  return 5 * moves;
+}
+
+// The batteries still standing in the stock, both rows, counted off the map.
+int StockInMap() {
+  int n = 0;
+  for (int row : {22, 23}) {
+    for (int col = 5; col <= 14; ++col) n += G.Map(row)[col - 1] == '\xFE';
+  }
+  return n;
+}
+
+struct EndScreen {
+  bool seen = false;
+  double atSeconds = 0;
+  int robotState = 0, partsFitted = 0, charge = 0, stock = 0;
+  float score = 0;
+  std::string moveCause;
+  std::string youWin, scoreLine, buildAnother;
+  int youWinColour = 0, scoreColour = 0, buildAnotherColour = 0;
+  std::vector<std::uint8_t> picture;
+};
+
+class WonRoundTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.seed = kSeed;
+    c.dataDir = BuiltDataDir();
+    return c;
+  }
+
+  int Sim(const std::vector<std::string>& args) {
+    std::string command = Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+};
+
+TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
+  Planner planner;
+  enum class Phase { Playing, SecondRound, Leaving, Done } phase = Phase::Playing;
+  std::string script;  // every key typed, the planner's and the test's own
+  EndScreen end;
+  int secondCharge = 0, secondCost = 0, secondFitted = -1, secondRobotState = -1;
+  int secondBatteryLeft = 0;
+
+  host().SetKeySource([&]() -> std::string {
+    std::string keys;
+    switch (phase) {
+      case Phase::Playing:
+        keys = planner.Next();
+        if (!keys.empty() || G.RobotState != 2) break;
+        // The round is over and the end of round asks " Build another".
+        end.seen = true;
+        end.atSeconds = host().Elapsed();
+        end.robotState = G.RobotState;
+        end.partsFitted = G.PartsFitted;
+        end.charge = G.BatteryCharge;
+        end.stock = StockInMap();
+        end.score = G.Score;
+        end.moveCause = G.MoveCause;
+        end.youWin = screen::ReadText(ega(), 25, 4, 31);
+        end.youWinColour = screen::TextColour(ega(), 25, 4, 31);
+        end.scoreLine = screen::ReadText(ega(), 23, 46, 30);
+        end.scoreColour = screen::TextColour(ega(), 23, 46, 30);
+        end.buildAnother = screen::ReadText(ega(), 25, 46, 24);
+        end.buildAnotherColour = screen::TextColour(ega(), 25, 46, 14);
+        end.picture = ega().RenderRgb();
+        phase = Phase::SecondRound;
+        keys = "y";
+        break;
+      case Phase::SecondRound:
+        // The first pass of the next round.
+        secondCharge = G.BatteryCharge;
+        secondCost = end.moveCause == "d" ? OpeningCost() : 0;
+        secondFitted = G.PartsFitted;
+        secondRobotState = G.RobotState;
+        secondBatteryLeft = G.BatteryLeft;
+        phase = Phase::Leaving;
+        keys = "Esc";
+        break;
+      case Phase::Leaving:
+        phase = Phase::Done;
+        keys = "n";
+        break;
+      case Phase::Done:
+        break;
+    }
+    if (!keys.empty()) script += keys + "\n";
+    return keys;
+  });
+
+  // The win's texts as they come up, before the question overwrites the first.
+  std::string congratulations;
+  int congratulationsColour = 0;
+  host().SetTimeHook([&](double, double) {
+    if (phase != Phase::Playing || G.RobotState != 2 || !congratulations.empty()) return;
+    if (screen::ReadText(ega(), 25, 46, 17) != " CONGRATULATIONS!") return;
+    congratulations = screen::ReadText(ega(), 25, 46, 17);
+    congratulationsColour = screen::TextColour(ega(), 25, 46, 17);
+  });
+
+  EXPECT_EQ(RunProgram(), 0);
+  host().SetTimeHook(nullptr);
+  ASSERT_TRUE(end.seen) << planner.Trouble() << " / " << planner.Progress();
+  EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
+
+  // The won round and its score: every battery left in the stock, both rows, plus the charge.
+  EXPECT_EQ(end.robotState, 2);
+  EXPECT_EQ(end.partsFitted, 8);
+  EXPECT_EQ(end.score, static_cast<float>(end.stock * 100 + end.charge));
+  EXPECT_LT(end.stock, 20);
+  EXPECT_GT(planner.BatteriesTaken(), 0);
+  EXPECT_GT(planner.RepairsAsked(), 0);
+  EXPECT_GT(planner.LiftPresses(), 0);
+
+  EXPECT_EQ(congratulations, " CONGRATULATIONS!");
+  EXPECT_EQ(congratulationsColour, 13);
+  EXPECT_EQ(end.youWin, "  You Win!   Your Robot works! ");
+  EXPECT_EQ(end.youWinColour, 13);
+  char scoreText[40];
+  std::snprintf(scoreText, sizeof scoreText, "[ Score:  %d ]", static_cast<int>(end.score));
+  EXPECT_EQ(end.scoreLine.substr(0, std::string(scoreText).size()), scoreText);
+  EXPECT_EQ(end.scoreColour, 13);
+  EXPECT_EQ(end.buildAnother, " Build another (Y/n)?   ");
+  EXPECT_EQ(end.buildAnotherColour, 15);
+
+  // "y": a new round, nothing fitted, a full stock, the charge carried over plus a battery.
+  EXPECT_EQ(secondFitted, 0);
+  EXPECT_EQ(secondRobotState, 0);
+  EXPECT_EQ(secondBatteryLeft, 10);
+  EXPECT_EQ(secondCharge, std::max(end.charge - secondCost + 100, 100));
+
+  // The same keys as a plain script through the simulator: the same run, to the last field.
+  const std::string dir = ScratchDir();
+  std::ofstream(dir + "/won.keys") << script;
+  const std::string finalState = GameStateJson(G);
+  // The question stands from the empty poll that asked for its answer: half a poll earlier.
+  char at[32];
+  std::snprintf(at, sizeof at, "%.4f", end.atSeconds - 0.0005);
+  // BOTLAB_WON_KEYS=FILE keeps the script, and the second the end screen shows, for the
+  // screenshot in the docs.
+  if (const char* keep = std::getenv("BOTLAB_WON_KEYS")) {
+    std::ofstream(keep) << "# won round, seed " << kSeed << ", end screen at " << at << " s\n"
+                        << script;
+  }
+  ASSERT_EQ(
+      Sim({"--seed", std::to_string(kSeed), "--data", BuiltDataDir(), "--keys", dir + "/won.keys",
+           "--state", dir + "/state.json", "--shot", std::string(at) + ":" + dir + "/end.png"}),
+      0);
+  const std::string replayed = ReadFile(dir + "/state.json");
+  const std::string body = finalState.substr(0, finalState.find_last_not_of(" \n}") + 1);
+  const std::string prefix = replayed.substr(0, body.size());
+  if (prefix != body) {
+    std::size_t first = 0;
+    while (first < body.size() && first < prefix.size() && body[first] == prefix[first]) ++first;
+    const std::size_t from = first > 80 ? first - 80 : 0;
+    ADD_FAILURE() << "the replay's state differs:\n  ran:      " << body.substr(from, 160)
+                  << "\n  replayed: " << prefix.substr(from, 160);
+  }
+  EXPECT_NE(replayed.find("\"EndedBy\": \"EndProgram\""), std::string::npos);
+  // And the replay's end screen is the one the planner's run showed.
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> shot;
+  ASSERT_TRUE(ReadPng(dir + "/end.png", width, height, shot));
+  EXPECT_EQ(width, 640);
+  EXPECT_EQ(height, 350);
+  EXPECT_TRUE(shot == end.picture) << "the replay's end screen differs";
+}
+
+}  // namespace
