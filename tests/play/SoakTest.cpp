@@ -2,6 +2,7 @@
 // game's own play-field. Every pass must keep the round's invariant (checked by the play
 // loop in Record mode) and every round must end by itself. BOTLAB_SOAK_SEEDS sets the
 // number of seeds (default 4) for long runs.
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <string>
@@ -53,15 +54,24 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
     }
     for (int round = 0; round < 3; ++round) {
       NewRound();
+      if (round == 1) SetCharge(2000);  // a long round that gets round the whole factory
       try {
         Play(RandomScript(random, 150));
       } catch (const RunStopped&) {
         FAIL() << "seed " << seed << " round " << round << " did not end";
       }
+      if (std::getenv("SOAK_TRACE"))
+        std::fprintf(stderr, "seed %d round %d: key %d charge %d lock '%s' robot %d passes %llu\n",
+                     seed, round, G.KeyCode, G.BatteryCharge, G.StockLock.c_str(), G.RobotState,
+                     static_cast<unsigned long long>(play::PlayPassCount()));
       const bool ended =
           G.KeyCode == 27 || G.BatteryCharge <= 0 || G.StockLock == "Stock" || G.RobotState == 2;
       EXPECT_TRUE(ended) << "seed " << seed << " round " << round;
       ASSERT_EQ(play::FirstInvariantViolation(), "") << "seed " << seed << " round " << round;
+      // A key typed but not read when the round ended must not start the next one.
+      host().SetKeyScript("");
+      PollKey();
+      ClearKeyboardBuffer();
     }
   }
 }
