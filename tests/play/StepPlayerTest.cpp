@@ -228,3 +228,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// A car that only refuses to move is asked again at the pace of the clock, not at the speed
+// of the machine: standing in its way for a second costs at most one refusal per tick.
+TEST_F(Steps, BlockedCarIsAskedOncePerClockTick) {
+  FactoryRound(59);
+  G.MachineStatus(10) = "Ok";
+  MoveCarTo(0);
+  ClearBoxesFromRow(15);
+  PlacePlayer(15, 37);
+  SetCharge(3000);
+  PlayFor("Right 6", 1.0);
+  ASSERT_EQ(G.PlayerCarState, 1);
+  ASSERT_EQ(G.ElevatorFloor, 0);
+  const int lost = 3000 - G.BatteryCharge;
+  EXPECT_GE(lost, 5);
+  EXPECT_LE(lost, 5 * 22);  // 18.2 ticks in a second and a little, and the key's own pass
+}
+
+}  // namespace
+}  // namespace playtest
