@@ -4,7 +4,6 @@
 // a plain key script through botlab-sim, give the same run.
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +19,6 @@
 #include "shell/Shell.h"
 #include "support/Headless.h"
 #include "support/Planner.h"
-#include "ui/Ui.h"
 
 namespace {
 
@@ -38,21 +36,6 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-// The charge the round opening spends when its moves are paid for: five a floor of the
-// car's climb from 0 to 9 and of the ride down to the player's floor, five a lift move. The
-// lift moves are read back from where each lift stands and which way it last went.
-int OpeningCost() {
-  int moves = 9 + (9 - G.ElevatorFloor);
-  for (int i = 1; i <= 9; ++i) {
-    int x = 0, base = 0, travel = 0, row = 0;
-    GetLiftGeometry(i, G.LiftPos, x, base, travel, row);
-    const int top = travel > 60 ? 84 : 56;
-    // Up from the bottom a storey a move, then down again from the top.
-    moves += G.LiftDir(i) > 0 ? G.LiftPos(i) / 28 : top / 28 + (top - G.LiftPos(i)) / 28;
-  }
-  return 5 * moves;
 }
 
 // The batteries still standing in the stock, both rows, counted off the map.
@@ -98,7 +81,7 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
   enum class Phase { Playing, SecondRound, Leaving, Done } phase = Phase::Playing;
   std::string script;  // every key typed, the planner's and the test's own
   EndScreen end;
-  int secondCharge = 0, secondCost = 0, secondFitted = -1, secondRobotState = -1;
+  int secondCharge = 0, secondFitted = -1, secondRobotState = -1;
   int secondBatteryLeft = 0;
 
   host().SetKeySource([&]() -> std::string {
@@ -129,7 +112,6 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
       case Phase::SecondRound:
         // The first pass of the next round.
         secondCharge = G.BatteryCharge;
-        secondCost = end.moveCause == "d" ? OpeningCost() : 0;
         secondFitted = G.PartsFitted;
         secondRobotState = G.RobotState;
         secondBatteryLeft = G.BatteryLeft;
@@ -186,7 +168,12 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
   EXPECT_EQ(secondFitted, 0);
   EXPECT_EQ(secondRobotState, 0);
   EXPECT_EQ(secondBatteryLeft, 10);
-  EXPECT_EQ(secondCharge, std::max(end.charge - secondCost + 100, 100));
+  // The won round's last pass ran the Rover's tick, so MoveCause is "c" and the next
+  // opening's car and lift moves are free: exactly the charge left plus one battery (above
+  // the floor of one battery, so that floor is not what shows).
+  EXPECT_EQ(end.moveCause, "c");
+  EXPECT_GT(end.charge, 0);
+  EXPECT_EQ(secondCharge, end.charge + 100);
 
   // The same keys as a plain script through the simulator: the same run, to the last field.
   const std::string dir = ScratchDir();

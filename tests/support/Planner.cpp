@@ -308,7 +308,8 @@ std::string Planner::Decide() {
   }();
 
   if (G.RobotState == 1) {
-    if (charge < G.BatteryFull) {
+    // The charge left is carried into the next round: switch on with a good store of it.
+    if (charge < 3 * G.BatteryFull + 30 && G.FullBatteries < 4) {
       battery = true;
     } else {
       goalRow = kSwitchRow, goalCol = kSwitchCol, bump = +1;

@@ -6,6 +6,8 @@
 // into the switch. Everything it answers is kept, so the run can be replayed as a plain key
 // script.
 //
+// PLANNER_TRACE set in the environment prints every answer and the planner's view to stderr.
+//
 // It plays one round. Once the robot is switched on it has nothing more to say: it answers
 // "" and leaves the rest (the " Build another" question) to its caller.
 #pragma once
