@@ -114,8 +114,16 @@ std::string CheckRoundInvariant() {
       }
     }
   }
-  if (MapText(G.PlayerRow, G.PlayerCol) != "D ") complain("no \"D \" in the player's cell");
-  if (MapText(G.RoverRow, G.RoverCol) != "C ") complain("no \"C \" in the Rover's cell");
+  auto cellName = [](int row, int col) {
+    return " (row " + std::to_string(row) + ", column " + std::to_string(col) + " reads \"" +
+           MapText(row, col) + "\")";
+  };
+  if (MapText(G.PlayerRow, G.PlayerCol) != "D ")
+    complain("no \"D \" in the player's cell" + cellName(G.PlayerRow, G.PlayerCol));
+  const bool sharingCar = G.PlayerCarState == 2 && G.RoverCarState == 2 &&
+                          G.PlayerRow == G.RoverRow && G.PlayerCol == G.RoverCol;
+  if (MapText(G.RoverRow, G.RoverCol) != "C " && !sharingCar)
+    complain("no \"C \" in the Rover's cell" + cellName(G.RoverRow, G.RoverCol));
   if (players > 1) complain("more than one \"D \"");
   if (rovers > 1) complain("more than one \"C \"");
 

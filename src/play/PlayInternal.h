@@ -54,4 +54,6 @@ void NoteBoxLost(const std::string& digit);
 namespace play {
 // The invariant check of the play loop's passes (see RoundCheck.h for the modes).
 void CheckPass();
+// Sends the Rover home when it shares the car with the player.
+void RoverLeavesPlayersCar();
 }  // namespace play

@@ -98,6 +98,7 @@ bool Pass() {
   } else {
     StepPlayer();
     if (G.RoundEnded) return false;
+    play::RoverLeavesPlayersCar();
   }
 
   if (G.ChargeShown != static_cast<float>(G.BatteryCharge)) DrawBatteryGauge();
@@ -121,6 +122,7 @@ bool Pass() {
 
   const int floorBefore = G.ElevatorFloor;
   if (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
+  play::RoverLeavesPlayersCar();
   const bool carMoved = G.ElevatorFloor != floorBefore;
 
   if (G.KeyCode == 27 || G.RobotState == 2) return false;

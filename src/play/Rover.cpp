@@ -70,7 +70,10 @@ void ActOnCellAhead() {
   } else if (cell == "D ") {
     G.LoopIndex = 5;
     G.BoxPart = "";
-    if (G.BoxesCarried > 0) {
+    // Home must be free for the trip home, as for a box on the floor: the Rover put there
+    // would stand on the player or on a box lying in its home cell.
+    std::string home = MapText(5, 11);
+    if (G.BoxesCarried > 0 && (home == "  " || home == "C ")) {
       do {
         G.LoopIndex -= 1;
         if (!G.CarriedBox(G.LoopIndex).empty()) {
@@ -110,6 +113,30 @@ void ActOnCellAhead() {
 }
 
 }  // namespace
+
+namespace play {
+
+void RoverLeavesPlayersCar() {
+  if (G.PlayerCarState != 2 || G.RoverCarState != 2) return;
+  if (G.PlayerRow != G.RoverRow || G.PlayerCol != G.RoverCol) return;
+  // Both in the car: the player fell onto it, or the car collected the player lying at the
+  // bottom of the shaft. One cell cannot hold both, so the Rover is off home, the way it
+  // goes home after a box; if something lies in its home cell it stays and the cell shows
+  // the player.
+  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+  if (MapText(5, 11) != "  ") return;
+  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
+  G.RoverCarState = 0;
+  G.RoverLift = 0;
+  G.RoverRow = 5;
+  G.RoverCol = 11;
+  G.RoverX = 79;
+  G.RoverY = 60;
+  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
+  WriteMap(5, 11, "C ");
+}
+
+}  // namespace play
 
 void RoverTick() {
   G.RoverStep = G.RoverHeading == 7 ? -1 : +1;

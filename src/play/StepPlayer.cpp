@@ -19,6 +19,19 @@ const std::string kStockDoor = " |";  // the closed stock-room door, row 5 colum
 
 void DrawPlayerXor() { PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor); }
 
+// Whether the cell ahead is a lift cell above its platform with the Rover standing on the
+// platform: the player would drop onto the Rover, into the cell the Rover holds, so the step
+// is refused as if the Rover stood in the cell ahead.
+bool RoverOnPlatformBelow() {
+  int lift = 0;
+  std::string letter;
+  FindLiftAt(G.PlayerRow, G.CellCol, lift, letter);
+  if (lift < 1 || lift > 9) return false;
+  int x = 0, base = 0, travel = 0, row = 0;
+  GetLiftGeometry(lift, G.LiftPos, x, base, travel, row);
+  return G.PlayerRow < row && MapText(row, G.CellCol) == "C ";
+}
+
 // Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
 void ActOnCellAhead() {
   std::string cell = MapText(G.PlayerRow, G.CellCol);
@@ -27,7 +40,7 @@ void ActOnCellAhead() {
   const std::string wall{play::kWall, ' '}, bench{play::kBench, ' '};
 
   if (cell == "  ") {
-    G.MoveResult = 1;
+    G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
   } else if (play::IsBoxCell(cell)) {
     PickUpBox();
   } else if (cell == kTopDoor) {
