@@ -310,3 +310,78 @@ TEST_F(Rover, TurnsAtTheShaftWhenTheCarIsElsewhere) {
 
 }  // namespace
 }  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The player and the Rover never end up in one cell.
+
+class PlayersBoxHome : public Rover, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
+  Round(181);
+  GiveBoxes("25");
+  SetCharge(300);
+  if (GetParam()) {
+    PlaceRover(5, 13);
+    PlacePlayer(5, 11);  // the player stands in the Rover's home cell
+  } else {
+    PlaceRover(15, 49);
+    PutBox('4', 5, 11);  // a box lies in it
+    PlacePlayer(15, 47);
+  }
+  G.RoverHeading = 7;
+  const int roverCol = G.RoverCol;
+  RoverTick();
+  EXPECT_EQ(G.BoxesCarried, 2);
+  EXPECT_EQ(G.BatteryCharge, 300);
+  EXPECT_EQ(G.RoverCol, roverCol);
+  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(CellAt(G.PlayerRow, G.PlayerCol), "D ");
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocked, PlayersBoxHome, ::testing::Values(true, false));
+
+class FallOntoRover : public Rover, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FallOntoRover, RoverLeavesTheCarThePlayerLandsIn) {
+  const bool homeFree = GetParam();
+  Round(191);
+  MoveCarTo(4);  // row 15
+  PlaceRover(15, 41);
+  G.RoverCarState = 2;
+  if (!homeFree) PutBox('6', 5, 11);
+  ClearBoxesFromRow(13);
+  PlacePlayer(13, 39);
+  Play("Right Esc");
+  EXPECT_EQ(G.PlayerRow, 15);
+  EXPECT_EQ(G.PlayerCarState, 2);
+  EXPECT_EQ(CellAt(15, 41), "D ");
+  if (homeFree) {
+    EXPECT_EQ(G.RoverRow, 5);
+    EXPECT_EQ(G.RoverCol, 11);
+    EXPECT_EQ(G.RoverCarState, 0);
+    EXPECT_EQ(CellAt(5, 11), "C ");
+  } else {
+    EXPECT_EQ(CellAt(5, 11), "6 ");  // the box stays where it lies
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Home, FallOntoRover, ::testing::Values(true, false));
+
+TEST_F(Rover, PlayerDoesNotDropOntoThePlatformTheRoverStandsOn) {
+  Round(193);
+  SetLift(9, 0);  // lift I's platform on row 13
+  PlaceRover(13, 55);
+  G.RoverLift = 9;
+  PlacePlayer(9, 53);
+  SetCharge(200);
+  Play("Right Esc");
+  EXPECT_EQ(G.PlayerCol, 53);
+  EXPECT_EQ(G.PlayerRow, 9);
+  EXPECT_EQ(G.BatteryCharge, 200);
+  EXPECT_EQ(CellAt(13, 55), "C ");
+}
+
+}  // namespace
+}  // namespace playtest
