@@ -37,7 +37,7 @@ class Soak : public PlayTest, public ::testing::WithParamInterface<bool> {
  protected:
   HeadlessConfig config() const override {
     HeadlessConfig c = PlayTest::config();
-    c.untilSeconds = 20 * 3600.0;
+    c.untilSeconds = SoakSeeds() * 3 * 3600.0;  // an hour of play per round is plenty
     return c;
   }
 };
