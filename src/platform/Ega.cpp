@@ -62,12 +62,20 @@ std::string FormatNumber(double value) {
     // Rounding may have made a whole number of it (e.g. 2.00000001): no point then.
     text = digits.substr(0, std::min<std::size_t>(digits.size(), exponent + 1));
     while (static_cast<int>(text.size()) < exponent + 1) text += '0';
-    if (static_cast<int>(digits.size()) > exponent + 1) text += "." + digits.substr(exponent + 1);
+    if (static_cast<int>(digits.size()) > exponent + 1) {
+      text += '.';
+      text.append(digits, exponent + 1);
+    }
   } else if (exponent < 0 && exponent >= -7) {
-    text = "." + std::string(-exponent - 1, '0') + digits;
+    text = ".";
+    text.append(-exponent - 1, '0');
+    text += digits;
   } else {
     text = digits.substr(0, 1);
-    if (digits.size() > 1) text += "." + digits.substr(1);
+    if (digits.size() > 1) {
+      text += '.';
+      text.append(digits, 1);
+    }
     std::snprintf(buffer, sizeof buffer, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     text += buffer;
   }
