@@ -7,8 +7,13 @@
 # here when missing and are no dependency of the game or its tests.
 #
 #   scripts/measure-idle-cpu.sh [SETTLE_SECONDS] [MEASURE_SECONDS]
+#   ROUND=1 scripts/measure-idle-cpu.sh         answers the sound question ("n") and measures
+#                                                a round with no key pressed instead
 #   SHOT=file.png scripts/measure-idle-cpu.sh   also saves a screenshot of the window
 #   BUILD_DIR=build-x                            build folder (default build)
+#
+# It reports the whole process and its main thread (the game and its presentation) apart:
+# without a GPU the X server's software rasteriser runs in threads of the game's process.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 settle=${1:-30}
@@ -45,6 +50,11 @@ sleep 1
 (cd "$build" && DISPLAY=$display SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} exec ./botlab) \
   >/dev/null 2>&1 &
 game=$!
+if [ "${ROUND:-0}" = 1 ]; then
+  sleep 22  # the robot show and the title, up to the sound question
+  DISPLAY=$display xdotool key --window "$(DISPLAY=$display xdotool search --name . | head -1)" n
+  settle=45  # the round opening
+fi
 sleep "$settle"
 if ! kill -0 "$game" 2>/dev/null; then
   echo "the game ended before the measurement" >&2
@@ -52,15 +62,20 @@ if ! kill -0 "$game" 2>/dev/null; then
 fi
 [ -n "${SHOT:-}" ] && command -v import >/dev/null && DISPLAY=$display import -window root "$SHOT"
 
-cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$game/stat"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "$1"; }
 hz=$(getconf CLK_TCK)
-before=$(cpu_ticks)
+before=$(cpu_ticks "/proc/$game/stat")
+main_before=$(cpu_ticks "/proc/$game/task/$game/stat")
 start=$(date +%s.%N)
 sleep "$measure"
-after=$(cpu_ticks)
+after=$(cpu_ticks "/proc/$game/stat")
+main_after=$(cpu_ticks "/proc/$game/task/$game/stat")
 end=$(date +%s.%N)
-awk -v t0="$before" -v t1="$after" -v s0="$start" -v s1="$end" -v hz="$hz" 'BEGIN {
+what="waiting at a prompt"
+[ "${ROUND:-0}" = 1 ] && what="in a round with no key pressed"
+awk -v t0="$before" -v t1="$after" -v m0="$main_before" -v m1="$main_after" \
+    -v s0="$start" -v s1="$end" -v hz="$hz" -v what="$what" 'BEGIN {
   seconds = s1 - s0
-  printf "idle CPU while waiting at a prompt: %.2f %% of one core (%.2f s of CPU in %.1f s)\n",
-         100 * (t1 - t0) / hz / seconds, (t1 - t0) / hz, seconds
+  printf "idle CPU %s: whole process %.2f %% of one core, main thread %.2f %% (%.1f s)\n",
+         what, 100 * (t1 - t0) / hz / seconds, 100 * (m1 - m0) / hz / seconds, seconds
 }'
