@@ -41,34 +41,10 @@ bool LineToCp437(const std::string& line, int lineNo, std::string& out) {
   out.clear();
   std::size_t i = 0;
   while (i < line.size()) {
-    const auto lead = static_cast<std::uint8_t>(line[i]);
-    int extra = 0;
     char32_t cp = 0;
-    if (lead < 0x80) {
-      cp = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-      extra = 1;
-      cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-      extra = 2;
-      cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-      extra = 3;
-      cp = lead & 0x07;
-    } else {
+    if (!NextUtf8(line, i, cp)) {
       return Fail("map row " + std::to_string(lineNo) + ": malformed UTF-8");
     }
-    if (i + static_cast<std::size_t>(extra) >= line.size()) {
-      return Fail("map row " + std::to_string(lineNo) + ": truncated UTF-8");
-    }
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<std::uint8_t>(line[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) {
-        return Fail("map row " + std::to_string(lineNo) + ": malformed UTF-8");
-      }
-      cp = (cp << 6) | (next & 0x3F);
-    }
-    i += static_cast<std::size_t>(extra) + 1;
     const int code = UnicodeToCp437(cp);
     // Line ends, the quote and the control codes cannot stand inside a text item.
     if (code < 0x20 || code == '"') {
