@@ -97,16 +97,7 @@ void PutBoxDown() {
       FindLiftAt(G.PlayerRow, G.PlayerCol + side, G.LiftNo, letter);
       if (G.LiftNo != 0) G.MoveResult = 0;
     }
-    if (G.MoveResult > 0) {
-      do {
-        G.LoopIndex -= 1;
-        if (!G.CarriedBox(G.LoopIndex).empty()) {
-          G.BoxPart = G.CarriedBox(G.LoopIndex);
-          G.CarriedBox(G.LoopIndex) = "";
-          G.BoxesCarried -= 1;
-        }
-      } while (G.LoopIndex != 1 && G.BoxPart.empty());
-    }
+    if (G.MoveResult > 0) play::FindTopBox(true);
   }
 
   TickMessageLine();

@@ -9,6 +9,21 @@
 
 namespace play {
 
+bool FindTopBox(bool take) {
+  G.BoxPart = "";
+  do {
+    G.LoopIndex -= 1;
+    if (!G.CarriedBox(G.LoopIndex).empty()) {
+      G.BoxPart = G.CarriedBox(G.LoopIndex);
+      if (take) {
+        G.CarriedBox(G.LoopIndex) = "";
+        G.BoxesCarried -= 1;
+      }
+    }
+  } while (G.LoopIndex != 1 && G.BoxPart.empty());
+  return !G.BoxPart.empty();
+}
+
 std::string MapText(int row, int col, int length) {
   std::string out(static_cast<std::size_t>(length), '\0');
   if (row < 1 || row > 25) return out;

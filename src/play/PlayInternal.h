@@ -45,6 +45,12 @@ constexpr double kWalkPixelPauseSeconds = 0.012;
 
 // Bookkeeping of the round's boxes that the map and the tables do not show: parts fitted
 // and boxes lost to a full shelf. Reset by the round opening.
+// Finds the top of the carried stack: counts LoopIndex down from its value (5 for the whole
+// stack) to the first filled slot and puts its digit in BoxPart ("" when nothing is
+// carried). With `take` the slot is emptied and BoxesCarried counted down. Returns whether a
+// box was found.
+bool FindTopBox(bool take);
+
 void ForgetBoxes();
 void NoteBoxFitted(const std::string& digit);
 void NoteBoxLost(const std::string& digit);

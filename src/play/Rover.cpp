@@ -74,15 +74,7 @@ void ActOnCellAhead() {
     // would stand on the player or on a box lying in its home cell.
     std::string home = MapText(5, 11);
     if (G.BoxesCarried > 0 && (home == "  " || home == "C ")) {
-      do {
-        G.LoopIndex -= 1;
-        if (!G.CarriedBox(G.LoopIndex).empty()) {
-          G.BoxPart = G.CarriedBox(G.LoopIndex);
-          G.CarriedBox(G.LoopIndex) = "";
-          G.BoxesCarried -= 1;
-          G.BatteryCharge -= 50;
-        }
-      } while (G.LoopIndex != 1 && G.BoxPart.empty());
+      if (play::FindTopBox(true)) G.BatteryCharge -= 50;
       StashAndGoHome();
     } else {
       TurnRound();

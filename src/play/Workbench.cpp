@@ -34,10 +34,7 @@ void WorkOnRobot() {
 
   if (G.MoveResult == 1) {
     // The top carried box, left in its slot for now.
-    do {
-      G.LoopIndex -= 1;
-      if (!G.CarriedBox(G.LoopIndex).empty()) G.BoxPart = G.CarriedBox(G.LoopIndex);
-    } while (G.LoopIndex != 1 && G.BoxPart.empty());
+    play::FindTopBox(false);
     if (G.PlayerRow != FittingRow(G.BoxPart)) G.MoveResult = 4;
   }
 
