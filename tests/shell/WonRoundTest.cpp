@@ -17,6 +17,7 @@
 #include "shell/GameState.h"
 #include "shell/ScreenText.h"
 #include "shell/Shell.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 #include "support/Planner.h"
 
@@ -24,19 +25,6 @@ namespace {
 
 // A seed whose round needs the lifts, a broken part repaired and batteries from the stock.
 constexpr int kSeed = 87;
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The batteries still standing in the stock, both rows, counted off the map.
 int StockInMap() {

@@ -13,22 +13,10 @@
 
 #include "platform/Png.h"
 #include "shell/Shell.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 namespace {
-
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 class SimTest : public HeadlessTest {
  protected:
