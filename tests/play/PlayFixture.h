@@ -18,6 +18,7 @@
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
+#include "support/Blocks.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 #include "world/World.h"
@@ -124,19 +125,7 @@ class PlayTest : public HeadlessTest {
   }
 
   static ImageBlock SolidBlock(int width, int height, int colour) {
-    const int stride = (width + 7) / 8;
-    ImageBlock block(4 + static_cast<std::size_t>(height) * 4 * stride, 0);
-    block[0] = static_cast<std::uint8_t>(width & 0xFF);
-    block[1] = static_cast<std::uint8_t>(width >> 8);
-    block[2] = static_cast<std::uint8_t>(height & 0xFF);
-    block[3] = static_cast<std::uint8_t>(height >> 8);
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x)
-        for (int plane = 0; plane < 4; ++plane)
-          if (colour & (1 << plane))
-            block[4 + (static_cast<std::size_t>(y) * 4 + plane) * stride + x / 8] |=
-                static_cast<std::uint8_t>(0x80 >> (x % 8));
-    return block;
+    return testsupport::MakeBlock(width, height, [colour](int, int) { return colour; });
   }
 
   void NewRound() {
