@@ -138,8 +138,8 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
     }
     // A key source that answered only a wait has its next key due when the wait runs out,
     // as a script with a key after that wait would.
-    const bool keyNext = next_ < script_.size() ? !script_[next_].keystroke.empty()
-                                                : static_cast<bool>(source_);
+    const bool keyNext =
+        next_ < script_.size() ? !script_[next_].keystroke.empty() : static_cast<bool>(source_);
     if (keyNext && keyDueAt_ > now_ && keyDueAt_ < deadline) {
       MoveTo(keyDueAt_);
       return;

@@ -16,12 +16,12 @@
 #include "platform/Host.h"
 
 struct HeadlessConfig {
-  int seed = -1;                    // forced random seed 0-99, or -1 for the clock's
+  int seed = -1;  // forced random seed 0-99, or -1 for the clock's
   std::string dataDir = ".";
-  bool playDisplay = true;          // false: the 640 x 350 display cannot be set
-  double startSeconds = 36000.0;    // virtual clock at start, seconds after midnight
-  double untilSeconds = 3600.0;     // virtual seconds the run may last (then TimeUp)
-  double pollStepSeconds = 0.001;   // virtual time one empty keyboard poll costs
+  bool playDisplay = true;         // false: the 640 x 350 display cannot be set
+  double startSeconds = 36000.0;   // virtual clock at start, seconds after midnight
+  double untilSeconds = 3600.0;    // virtual seconds the run may last (then TimeUp)
+  double pollStepSeconds = 0.001;  // virtual time one empty keyboard poll costs
 };
 
 class HeadlessHost : public Host {
