@@ -7,7 +7,8 @@
 #include "ui/Ui.h"
 
 void SetUpRound() {
-  // 1. The round's state.
+  // The round's state: nobody in the car or on a lift, nothing carried, the battery stock
+  // full, no part fitted, the stash and the machines' status cleared.
   G.RoverCarState = 0;
   G.RoverLift = 0;
   G.PlayerLift = 0;
@@ -25,15 +26,15 @@ void SetUpRound() {
   G.MachineStatus.Fill("");
   SetColour(15, 0);
 
-  // 2. The map, printed over whatever the screen holds.
+  // The map, printed over whatever the screen holds.
   for (int row = 1; row <= 25; ++row) G.Map(row) = G.MapStart(row);
   for (int row = 1; row <= 25; ++row) {
     MoveCursor(row, 1);
     PrintText(G.Map(row));
   }
 
-  // 3-9. The fixed drawing over the text: the channel of the frame, the coloured areas,
-  // the doors and the shaft's landing doors.
+  // The fixed drawing over the text: the channel of the frame, the coloured areas, the
+  // doors and the shaft's landing doors.
   DrawBox(20, 6, 620, 342, 0);
   FloodFill(200, 10, 10, 15);
   FloodFill(400, 10, 10, 15);
@@ -53,23 +54,23 @@ void SetUpRound() {
   DrawBox(499, 320, 500, 326, 15);
   FloodFill(310, 20, 1, 15);
 
-  // 10. The sign above the shaft.
+  // The sign above the shaft.
   MoveCursor(2, 38, 0);
   SetColour(15, 0);
   PrintText("ELEVATOR");
 
-  // 11-12. The car, drawn and captured with whatever the map leaves inside its rectangle,
+  // The car, drawn and captured with whatever the map leaves inside its rectangle,
   // then wiped again by drawing the capture over itself.
   DrawBox(312, 294, 343, 335, 15);
   FloodFill(315, 308, 1, 15);
   CaptureBlock(312, 294, 343, 335, G.CarSprite);
   PutBlock(312, 294, G.CarSprite, PutMode::Xor);
 
-  // 13. The shaft, all colour 1 inside.
+  // The shaft, all colour 1 inside.
   DrawBox(310, 42, 345, 340, 1);
   FloodFill(312, 50, 1, 1);
 
-  // 14-15. The empty car at floor 0, sent up to floor 9.
+  // The empty car at floor 0, sent up to floor 9.
   G.PlayerCarState = 0;
   G.ElevatorY = 294;
   G.ElevatorFloor = 0;

@@ -15,15 +15,14 @@
 // A note of length L at tempo T lasts 240 / (T * L) seconds. Pitch is equal-tempered with
 // octave 2's A at 440 Hz, so octave 6's C is 4186 Hz; frequencies are rounded to whole Hz.
 //
-// Faulty input never stops the player (the PC would report "Illegal function call" and
-// abandon the string; we carry on with the next command instead):
+// Faulty input never stops the player: it carries on with the next command.
 //   - O n above 6 is taken as 6; < and > stop at octaves 0 and 6.
 //   - L, T, P, N and a note's own length out of range, or missing their number: the whole
 //     command is skipped and the state is left as it was (a note with a bad length does not
 //     sound). Numbers of any size are read without overflow.
 //   - A sharp or flat that leaves the range of the 84 notes is held at the lowest or highest.
 //   - An M followed by anything but L, N, S, F or B is skipped, and so is every character
-//     that is not a command (the PC's X and = substitutions are not supported).
+//     that is not a command (X and = among them).
 // Every command is read in one pass, so the cost is linear in the length of the string.
 #pragma once
 

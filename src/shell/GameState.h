@@ -114,9 +114,8 @@ struct GameState {
   int PartNo = 0;
   std::string BoxPart;
 
-  // The port's own bookkeeping (not game data): set by a handler that ends the round at
-  // once (the stock-room lock-in, a refused step with negative charge); the play loop then
-  // finishes the round.
+  // Set by a handler that ends the round at once (the stock-room lock-in, a refused step
+  // with negative charge); the play loop then finishes the round.
   bool RoundEnded = false;
 };
 

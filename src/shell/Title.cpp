@@ -18,7 +18,7 @@ constexpr int kWalkY = 180;
 // Our own credits: four lines of at most 25 characters (the wipe after the walk covers
 // columns 2-26).
 constexpr const char* kCredits[4] = {
-    "A modern C++20 port",
+    "BotLab 2026, in C++20",
     "by the BotLab project",
     "Keys: arrows, 0-9, A-I",
     "Esc gives up the round",

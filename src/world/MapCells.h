@@ -24,7 +24,8 @@ inline char MapChar(int row, int col) {
   return index < line.size() ? line[index] : ' ';
 }
 
-// Writes `text` into map row `row` from text column `col`, as MID$ assignment would.
+// Writes `text` into map row `row` from text column `col`, padding a short row with blanks
+// first so the text always lands where it is meant.
 inline void WriteMap(int row, int col, const std::string& text) {
   if (!MapRowValid(row) || col < 1) return;
   std::string& line = G.Map(row);
