@@ -59,6 +59,9 @@ void RoverStashBox() {
   world::WriteMap(G.RoverRow, G.RoverCol, "  ");
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   G.RoverCarState = 0;
+  // Home is off every lift: a lift platform the Rover took the box on must not carry it
+  // from its home cell on the lift's next move.
+  G.RoverLift = 0;
 
   G.RoverRow = kHomeRow;
   G.RoverCol = kHomeCol;

@@ -233,6 +233,39 @@ TEST_F(Rover, CallsALiftOneStoreyPerTickThenStepsOn) {
   EXPECT_EQ(CellAt(G.RoverRow, 55), "C ");
 }
 
+// Taking a box while standing on a lift platform sends the Rover home off the lift: the
+// lift's next move leaves it at home and carries nothing down the lift's column.
+class BoxFromAPlatform : public Rover, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BoxFromAPlatform, TheRoverGoesHomeOffTheLift) {
+  const bool fromPlayer = GetParam();
+  Round(197);
+  SetLift(9, 0);  // lift I's platform on row 13
+  PlaceRover(13, 55);
+  G.RoverLift = 9;
+  if (fromPlayer) {
+    GiveBoxes("5");
+    PlacePlayer(13, 53);
+  } else {
+    PutBox('5', 13, 53);
+  }
+  G.RoverHeading = 7;
+  RoverTick();
+  ASSERT_EQ(G.Stash(1), "5");
+  EXPECT_EQ(G.RoverLift, 0);
+  G.MachineStatus(9) = "Ok";
+  G.LiftNo = 9;
+  MoveLift();
+  EXPECT_EQ(G.LiftPos(9), 28);
+  EXPECT_EQ(G.RoverRow, 5);
+  EXPECT_EQ(G.RoverCol, 11);
+  EXPECT_EQ(CellAt(5, 11), "C ");
+  EXPECT_EQ(play::CheckRoundInvariant(), "") << DumpMap();
+}
+
+INSTANTIATE_TEST_SUITE_P(Whose, BoxFromAPlatform, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "Players" : "OnTheFloor"; });
+
 TEST_F(Rover, BoxFromColumnTwentyNineIsFollowedByATestOfLiftAAtHome) {
   Round(157);
   SetLift(1, 0);  // lift A's platform on row 9, not at the home row
@@ -381,6 +414,44 @@ TEST_F(Rover, PlayerDoesNotDropOntoThePlatformTheRoverStandsOn) {
   EXPECT_EQ(G.PlayerRow, 9);
   EXPECT_EQ(G.BatteryCharge, 200);
   EXPECT_EQ(CellAt(13, 55), "C ");
+}
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The whole program on seed 78 with a key script in which the Rover, riding a lift, takes
+// the player's box: every box stays in exactly one place for the whole minute.
+class RoverTakesFromALiftRun : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.seed = 78;
+    c.dataDir = BuiltDataDir();
+    c.untilSeconds = 60;
+    return c;
+  }
+};
+
+TEST_F(RoverTakesFromALiftRun, KeepsAllEightBoxes) {
+  play::SetInvariantMode(play::InvariantMode::Record);
+  host().SetKeyScript("n F H Left F g R 1 Down Right c Up H Left R 3 Right Left Down H Right E a");
+  RunProgram();
+  EXPECT_EQ(LastEndedBy(), EndedBy::Until);
+  EXPECT_EQ(play::FirstInvariantViolation(), "");
+  EXPECT_EQ(play::CheckRoundInvariant(), "");
+  int boxes = G.BoxesCarried + G.PartsFitted;
+  for (int slot = 1; slot <= 8; ++slot) boxes += !G.Stash(slot).empty();
+  for (int row = 5; row <= 23; row += 2)
+    for (int col = 1; col <= 79; col += 2) {
+      const std::string cell = G.Map(row).substr(static_cast<std::size_t>(col - 1), 2);
+      boxes += cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' ' &&
+               cell != G.MapStart(row).substr(static_cast<std::size_t>(col - 1), 2);
+    }
+  EXPECT_EQ(boxes, 8);
+  play::SetInvariantMode(play::InvariantMode::Off);
 }
 
 }  // namespace
