@@ -69,5 +69,6 @@ bool WriteWav(const std::vector<ToneEvent>& events, double origin, double endSec
     out.write(bytes.data(), static_cast<std::streamsize>(n) * 2);
     done += n;
   }
+  out.close();  // a full disk may tell only here
   return static_cast<bool>(out);
 }

@@ -123,6 +123,36 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
   }
 }
 
+// Faults of the run's inputs and outputs, each with its smallest fixture: the exit code and
+// the message that names what is wrong.
+TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
+  const std::string dir = ScratchDir();
+  const std::string full = "/dev/full";  // every write to it fails, at the latest at the close
+  ASSERT_TRUE(std::filesystem::exists(full));
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string message;
+  };
+  const std::string data = BuiltDataDir();
+  const std::vector<Case> cases = {
+      {{"--tones", full}, 2, "botlab-sim: cannot write " + full},
+      {{"--state", full}, 2, "botlab-sim: cannot write " + full},
+      {{"--wav", full}, 2, "botlab-sim: cannot write " + full},
+      {{"--final-shot", full}, 2, "botlab-sim: cannot write " + full},
+      {{"--shot", "1:" + full}, 2, "botlab-sim: cannot write " + full},
+      {{"--keys", dir}, 2, "botlab-sim: the key script " + dir + " is a folder"},
+      {{"--keys", dir + "/none"}, 2, "botlab-sim: cannot read the key script " + dir + "/none"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--data", data, "--until", "8"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::string errors;
+    EXPECT_EQ(Sim(args, &errors), c.code) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), c.message) << c.args[0] << " " << c.args[1];
+  }
+}
+
 // The same start on a machine without the play display, run in this process so that the
 // text display and the game state can be looked at directly.
 class NoPlayDisplayRunTest : public HeadlessTest {

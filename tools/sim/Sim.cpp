@@ -6,11 +6,12 @@
 //              [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]
 //
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
-// data-file error, 2 for bad arguments.
+// data-file error, 2 for bad arguments or an output that could not be written.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -109,6 +110,16 @@ Options ParseArguments(int argc, char** argv) {
   return o;
 }
 
+// Writes `text` to `path`, checked at the close, where a full disk is often first told.
+bool WriteTextFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  out.close();
+  if (out) return true;
+  std::cerr << "botlab-sim: cannot write " << path << "\n";
+  return false;
+}
+
 bool WriteShot(const Ega& ega, const std::string& path) {
   if (WritePng(path, ega.Width(), ega.Height(), ega.RenderRgb())) return true;
   std::cerr << "botlab-sim: cannot write " << path << "\n";
@@ -150,10 +161,16 @@ std::string StateJson(EndedBy ended, double seconds) {
 int Run(const Options& o) {
   std::string script;
   if (!o.keysPath.empty()) {
+    // A folder opens as a stream and reads as empty; it is no key script.
+    std::error_code error;
+    if (std::filesystem::is_directory(o.keysPath, error)) {
+      throw BadArguments("the key script " + o.keysPath + " is a folder");
+    }
     std::ifstream in(o.keysPath, std::ios::binary);
     if (!in) throw BadArguments("cannot read the key script " + o.keysPath);
     std::ostringstream text;
     text << in.rdbuf();
+    if (in.bad()) throw BadArguments("cannot read the key script " + o.keysPath);
     script = text.str();
   }
 
@@ -207,16 +224,12 @@ int Run(const Options& o) {
   }
   bool filesOk = shotsOk;
   if (!o.statePath.empty()) {
-    std::ofstream out(o.statePath, std::ios::binary);
-    out << StateJson(ended, host.Elapsed());
-    if (!out) std::cerr << "botlab-sim: cannot write " << o.statePath << "\n";
-    filesOk = filesOk && static_cast<bool>(out);
+    filesOk = WriteTextFile(o.statePath, StateJson(ended, host.Elapsed())) && filesOk;
   }
   if (!o.tonesPath.empty()) {
-    std::ofstream out(o.tonesPath, std::ios::binary);
-    WriteToneLog(sounded, o.config.startSeconds, out);
-    if (!out) std::cerr << "botlab-sim: cannot write " << o.tonesPath << "\n";
-    filesOk = filesOk && static_cast<bool>(out);
+    std::ostringstream log;
+    WriteToneLog(sounded, o.config.startSeconds, log);
+    filesOk = WriteTextFile(o.tonesPath, log.str()) && filesOk;
   }
   if (!o.wavPath.empty() && !WriteWav(sounded, o.config.startSeconds, end, o.wavPath)) {
     std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";
