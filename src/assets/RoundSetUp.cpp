@@ -9,10 +9,10 @@
 void SetUpRound() {
   // The round's state: nobody in the car or on a lift, nothing carried, the battery stock
   // full, no part fitted, the stash and the machines' status cleared.
-  G.RoverCarState = 0;
+  G.RoverCarState = kCarAway;
   G.RoverLift = 0;
   G.PlayerLift = 0;
-  G.PlayerCarState = 0;
+  G.PlayerCarState = kCarAway;
   G.BoxesCarried = 0;
   G.FullBatteries = 0;
   G.BatteryRow = 22;
@@ -20,7 +20,7 @@ void SetUpRound() {
   for (int slot = 1; slot <= 4; ++slot) G.CarriedBox(slot) = "";
   G.StockLock = "";
   G.PartsFitted = 0;
-  G.RobotState = 0;
+  G.RobotState = kRobotIncomplete;
   G.Score = 0;
   G.Stash.Fill("");
   G.MachineStatus.Fill("");
@@ -71,7 +71,7 @@ void SetUpRound() {
   FloodFill(312, 50, 1, 1);
 
   // The empty car at floor 0, sent up to floor 9.
-  G.PlayerCarState = 0;
+  G.PlayerCarState = kCarAway;
   G.ElevatorY = 294;
   G.ElevatorFloor = 0;
   G.ElevatorStep = -2;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "platform/Rounding.h"
+
 namespace {
 
 constexpr int kLowestOctave = 0;
@@ -96,7 +98,7 @@ MusicNote Sounding(const MusicState& state, int noteNumber, int length, int dots
       part = 3.0 / 4.0;
       break;
   }
-  note.frequency = static_cast<int>(std::lround(NoteFrequency(noteNumber)));
+  note.frequency = static_cast<int>(RoundHalfEven(NoteFrequency(noteNumber)));
   note.soundSeconds = whole * part;
   note.silentSeconds = whole - note.soundSeconds;
   note.foreground = state.foreground;

@@ -1,6 +1,7 @@
 // Part boxes: picking one up from the floor, taking one from the Rover's shelf and putting
 // the top carried box down beside the player. The carried boxes form a stack in slots
 // 1 to BoxesCarried; the last one picked up is the first one to go.
+#include "platform/KeyCodes.h"
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
@@ -10,8 +11,6 @@
 #include "world/World.h"
 
 namespace {
-
-constexpr int kUpArrow = 327;
 
 // Boxes and whole batteries together: at most four things.
 bool CanCarryMore() { return G.FullBatteries + G.BoxesCarried < 4; }
@@ -35,7 +34,7 @@ void PickUpBox() {
   G.LoopIndex = G.KeyCode;
   play::PollKeysUntil([] { return G.KeyCode != 0 && G.KeyCode != G.LoopIndex; });
 
-  if (G.KeyCode == kUpArrow) {
+  if (G.KeyCode == keys::kUp) {
     if (CanCarryMore()) {
       G.MoveResult = 1;
       PushCarried(G.BoxPart);
@@ -58,7 +57,7 @@ void TakeFromStash() {
   PrintText(" Press <UP ARROW> to get Box! ");
   play::PollKeysUntil([] { return G.KeyCode != 0; });
 
-  if (G.KeyCode == kUpArrow) {
+  if (G.KeyCode == keys::kUp) {
     if (CanCarryMore()) {
       // The lowest full place of the shelf first.
       G.StashSlot = 0;

@@ -37,7 +37,7 @@ void OpenRound() {
 
   // The Rover at home in the stock room, the shelf beside it.
   G.RoverLift = 0;
-  G.RoverCarState = 0;
+  G.RoverCarState = kCarAway;
   G.RoverRow = 5;
   G.RoverCol = 11;
   WriteMap(5, G.RoverCol - 4, std::string("S  S ").substr(0, 3));
@@ -76,7 +76,7 @@ void OpenRound() {
   // The player in the car at the top; the car's first floor of travel writes "D ".
   G.ElevatorStep = 2;
   G.PlayerLift = 0;
-  G.PlayerCarState = 2;
+  G.PlayerCarState = kInCar;
   G.PlayerRow = 5;
   G.PlayerCol = 41;
   G.PlayerX = (41 - 1) * 8;

@@ -135,7 +135,7 @@ std::string CheckRoundInvariant() {
   };
   if (MapText(G.PlayerRow, G.PlayerCol) != "D ")
     complain("no \"D \" in the player's cell" + cellName(G.PlayerRow, G.PlayerCol));
-  const bool sharingCar = G.PlayerCarState == 2 && G.RoverCarState == 2 &&
+  const bool sharingCar = G.PlayerCarState == kInCar && G.RoverCarState == kInCar &&
                           G.PlayerRow == G.RoverRow && G.PlayerCol == G.RoverCol;
   if (MapText(G.RoverRow, G.RoverCol) != "C " && !sharingCar)
     complain("no \"C \" in the Rover's cell" + cellName(G.RoverRow, G.RoverCol));

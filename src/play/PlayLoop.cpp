@@ -3,6 +3,7 @@
 // player if something erased it, counts the message line down and moves the car a floor.
 #include <cstdint>
 
+#include "platform/KeyCodes.h"
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
@@ -21,7 +22,7 @@ std::uint64_t passes = 0;
 // At the first pass after the eighth part has been fitted: announce the complete robot.
 void AnnounceCompletion() {
   G.MessageTimer = 1;
-  G.RobotState = 1;
+  G.RobotState = kRobotComplete;
   play::MessageAt(25, 46, 9);
   PrintText(" CONGRATULATIONS!");
   G.TuneMelody(0) = "MF";
@@ -47,7 +48,7 @@ bool Pass() {
   ++passes;
   play::CheckPass();
 
-  if (G.PartsFitted == 8 && G.RobotState == 0) AnnounceCompletion();
+  if (G.PartsFitted == 8 && G.RobotState == kRobotIncomplete) AnnounceCompletion();
 
   ReadLastKey(G.KeyText, G.KeyCode, G.KeyChar, G.KeyDigit);
   bool keyRead = G.KeyCode > 0;
@@ -60,25 +61,25 @@ bool Pass() {
   G.CellCol = G.PlayerCol;
 
   switch (G.KeyCode) {
-    case 9:  // Tab: the Rover ticks more often
+    case keys::kTab:  // the Rover ticks more often
       G.TickDelay -= kSpeedStep;
       if (G.TickDelay < 0) G.TickDelay = 0;
       PaceTick(G.TickDelay);
       break;
-    case 270:  // Shift+Tab: the Rover ticks less often
+    case keys::kShiftTab:  // the Rover ticks less often
       G.TickDelay += kSpeedStep;
       if (G.TickDelay > kSlowest) G.TickDelay = kSlowest;
       PaceTick(G.TickDelay);
       break;
-    case 330:  // Left
+    case keys::kLeft:
       G.PlayerStep = 7;
       G.CellCol = G.PlayerCol - 2;
       break;
-    case 332:  // Right
+    case keys::kRight:
       G.PlayerStep = 3;
       G.CellCol = G.PlayerCol + 2;
       break;
-    case 335:  // Down: put a box down
+    case keys::kDown:  // put a box down
       PutBoxDown();
       break;
     default:
@@ -90,7 +91,7 @@ bool Pass() {
     // control or extended key KeyText still holds the character of an earlier key.
     if (IsDigitKey(keyCode) && G.KeyText >= "0" && G.KeyText <= "9") {
       G.ElevatorTarget = G.KeyDigit;
-      if (G.RoverCarState == 3) G.RoverCarState = 0;
+      if (G.RoverCarState == kCarCalled) G.RoverCarState = kCarAway;
     } else if (IsLiftKey(keyCode) && G.KeyText >= "A" && G.KeyText <= "I") {
       G.LiftNo = G.KeyChar - 64;
       MoveLift();
@@ -112,7 +113,7 @@ bool Pass() {
     ticked = true;
     G.RoverLastTick = static_cast<double>(now) / 10000.0;
     G.MoveCause = "c";
-    if (!(G.RoverCarState > 1 && G.ElevatorTarget != G.ElevatorFloor)) RoverTick();
+    if (!(G.RoverCarState > kCarInWay && G.ElevatorTarget != G.ElevatorFloor)) RoverTick();
   }
 
   if (GetPixel(G.PlayerX + 10, G.PlayerY + 12) == 0 && GetPixel(G.PlayerX + 6, G.PlayerY + 12) == 0)
@@ -125,7 +126,7 @@ bool Pass() {
   play::RoverLeavesPlayersCar();
   const bool carMoved = G.ElevatorFloor != floorBefore;
 
-  if (G.KeyCode == 27 || G.RobotState == 2) return false;
+  if (G.KeyCode == keys::kEsc || G.RobotState == kRobotOn) return false;
 
   // No key, no Rover step and no floor of travel: nothing will change before a key or the
   // next clock tick, so rest until then. This also covers a car that is only refusing to
@@ -146,10 +147,13 @@ void RunPlayLoop() {
   while (Pass()) {
   }
   play::CheckPass();
+  FinishRound();
+}
 
-  // The end steps: count every battery left in the stock, then the score.
+void FinishRound() {
+  // While the first of the two stock rows lasts, the whole second row is still there.
   if (G.BatteryRow == 22) G.BatteryLeft += 10;
-  if (G.RobotState == 2)
+  if (G.RobotState == kRobotOn)
     G.Score = static_cast<float>(G.BatteryLeft * G.BatteryFull + G.BatteryCharge);
   else
     G.Score = static_cast<float>(G.BatteryCharge);

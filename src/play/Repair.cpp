@@ -1,5 +1,6 @@
 // The repair station in the room behind the top-floor door: a one-letter menu on the
 // message line mends the elevator, a lift or the carried robot parts for charge.
+#include "platform/KeyCodes.h"
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
@@ -16,12 +17,13 @@ void RunRepairMenu() {
     PrintText(" You need more batteries! ");
   } else {
     PrintText(" Press letter for selection: _ ");
-    play::PollKeysUntil(
-        [] { return G.KeyCode == 27 || G.KeyChar == 'E' || G.KeyChar == 'H' || G.KeyChar == 'R'; });
+    play::PollKeysUntil([] {
+      return G.KeyCode == keys::kEsc || G.KeyChar == 'E' || G.KeyChar == 'H' || G.KeyChar == 'R';
+    });
     MoveCursor(25, 4, 0);
     G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
 
-    if (G.KeyCode == 27) {
+    if (G.KeyCode == keys::kEsc) {
       // Esc: nothing repaired.
     } else if (G.KeyText == "E") {
       G.BatteryCharge -= G.BatteryFull;

@@ -109,7 +109,7 @@ void ActOnCellAhead() {
 namespace play {
 
 void RoverLeavesPlayersCar() {
-  if (G.PlayerCarState != 2 || G.RoverCarState != 2) return;
+  if (G.PlayerCarState != kInCar || G.RoverCarState != kInCar) return;
   if (G.PlayerRow != G.RoverRow || G.PlayerCol != G.RoverCol) return;
   // Both in the car: the player fell onto it, or the car collected the player lying at the
   // bottom of the shaft. One cell cannot hold both, so the Rover is off home, the way it
@@ -118,7 +118,7 @@ void RoverLeavesPlayersCar() {
   WriteMap(G.PlayerRow, G.PlayerCol, "D ");
   if (MapText(5, 11) != "  ") return;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-  G.RoverCarState = 0;
+  G.RoverCarState = kCarAway;
   G.RoverLift = 0;
   G.RoverRow = 5;
   G.RoverCol = 11;
@@ -142,7 +142,7 @@ void RoverTick() {
 
   // The shaft ahead: only into the car standing at the Rover's floor with the player out.
   if ((G.CellCol == 39 || G.CellCol == 41 || G.CellCol == 43) &&
-      (!CarAtRoverFloor() || G.PlayerCarState > 1)) {
+      (!CarAtRoverFloor() || G.PlayerCarState > kCarInWay)) {
     G.MoveResult = 0;
     TurnRound();
   }
@@ -165,7 +165,7 @@ void RoverTick() {
   // The step, drawn without pauses.
   WriteMap(G.RoverRow, G.RoverCol, "  ");
   G.RoverCol = G.CellCol;
-  G.RoverCarState = 0;
+  G.RoverCarState = kCarAway;
   while (G.RoverX != G.RoverTargetX) {
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
     G.RoverX += G.RoverStep;
@@ -181,17 +181,17 @@ void RoverTick() {
     if (G.ElevatorTarget < 0) G.ElevatorTarget = 1;
     if (G.ElevatorTarget > 9) G.ElevatorTarget = 8;
     if (G.ElevatorTarget == 0 && G.PlayerCol == 41) G.ElevatorTarget = 1;
-    G.RoverCarState = 2;
+    G.RoverCarState = kInCar;
   }
 
   // Beside the shaft: call the car when the way is clear, else turn away from it.
   if (G.RoverCol == 37 || G.RoverCol == 45) {
-    G.RoverCarState = 0;
+    G.RoverCarState = kCarAway;
     int roverFloor = (23 - G.RoverRow) / 2;
-    if (!CarAtRoverFloor() && G.PlayerCarState == 0 &&
+    if (!CarAtRoverFloor() && G.PlayerCarState == kCarAway &&
         MapText(G.RoverRow, G.RoverCol - 1, 4) == "    ") {
       G.ElevatorTarget = roverFloor;
-      G.RoverCarState = 3;
+      G.RoverCarState = kCarCalled;
     } else if (G.ElevatorTarget != roverFloor) {
       TurnRound();
     }
@@ -209,7 +209,7 @@ void RoverTick() {
     G.LiftNo = 0;
   }
 
-  if (G.RoverCol == 39 || G.RoverCol == 43) G.RoverCarState = 1;
+  if (G.RoverCol == 39 || G.RoverCol == 43) G.RoverCarState = kCarInWay;
 
   WriteMap(G.RoverRow, G.RoverCol, "C ");
 }

@@ -92,7 +92,7 @@ void Fall() {
     if (G.SoundSetting > 0) Tone(500 - G.PlayerY, 0.3);
   }
   G.PlayerRow = static_cast<int>(RoundHalfEven(G.PlayerY / 14.0 + 1));
-  G.PlayerCarState = 2;
+  G.PlayerCarState = kInCar;
   WriteMap(G.PlayerRow, G.PlayerCol, "D ");
 }
 
@@ -118,14 +118,14 @@ void Arrive() {
     }
   } else if (G.LiftNo == 10) {
     if (G.PlayerY - 12 == G.ElevatorY) {
-      G.PlayerCarState = 2;
+      G.PlayerCarState = kInCar;
     } else if (G.PlayerRow < 23) {
       Fall();
     } else {
-      G.PlayerCarState = 1;
+      G.PlayerCarState = kCarInWay;
     }
   } else if (G.LiftNo == -1) {
-    G.PlayerCarState = 1;
+    G.PlayerCarState = kCarInWay;
   }
 }
 
@@ -143,7 +143,7 @@ void StepPlayer() {
   // The walk, one pixel at a time (the switch sets its own glide target).
   WriteMap(G.PlayerRow, G.PlayerCol, "  ");
   G.PlayerCol = G.CellCol;
-  G.PlayerCarState = 0;
+  G.PlayerCarState = kCarAway;
   while (G.PlayerX != G.GlideTarget) {
     DrawPlayerXor();
     G.PlayerX += G.GlideTarget > G.PlayerX ? 1 : -1;

@@ -86,12 +86,12 @@ void PressSwitch() {
   G.KeyText = "";
   play::MessageAt(25, 4, 14);
   PlayWarning(G.SoundSetting);
-  if (G.RobotState == 0) {
+  if (G.RobotState == kRobotIncomplete) {
     PrintText(" Robot assembly is not complete! ");
   } else if (G.BatteryCharge < G.BatteryFull) {
     PrintText(" You must have one full battery! ");
   } else {
-    G.RobotState = 2;
+    G.RobotState = kRobotOn;
     G.GlideTarget = 411;
     G.MoveResult = 1;
   }

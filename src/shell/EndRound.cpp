@@ -2,6 +2,7 @@
 // build another robot.
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
@@ -34,7 +35,7 @@ bool EndRound() {
     PrintText("     locked in the Stock Room! ");
   }
 
-  if (G.PartsFitted == 8 && G.RobotState == 2) {
+  if (G.PartsFitted == 8 && G.RobotState == kRobotOn) {
     // The screen blinks between the two palettes and ends in the play palette.
     for (int flash = 0; flash < kWinFlashes; ++flash) {
       int pitch = 500;
@@ -57,7 +58,7 @@ bool EndRound() {
     PaceTick(ToDecimal(3.0));
   }
 
-  if (G.RobotState > 0) {
+  if (G.RobotState > kRobotIncomplete) {
     MoveCursor(23, 46);
     SetColour(13, 0);
     PrintText("[ Score: ");
@@ -70,5 +71,5 @@ bool EndRound() {
   PlayWarning(G.SoundSetting);
   PrintText(" Build another");
   AskYesNo(G.KeyText, G.KeyChar, G.KeyCode);
-  return G.KeyText == "Y" || G.KeyCode == 13;
+  return G.KeyText == "Y" || G.KeyCode == keys::kEnter;
 }

@@ -9,12 +9,13 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/Rounding.h"
 #include "platform/Services.h"
 
 // Seconds held as a count of ten-thousandths (0.75 s is 7500).
 using Decimal = std::int64_t;
 constexpr Decimal ToDecimal(double seconds) {
-  return static_cast<Decimal>(seconds * 10000.0 + (seconds >= 0 ? 0.5 : -0.5));
+  return static_cast<Decimal>(RoundHalfEven(seconds * 10000.0));
 }
 
 // A table indexed from First to Last inclusive, as the game's tables are.
@@ -31,6 +32,17 @@ struct Table {
 using MapTable = Table<std::string, 0, 25>;
 using TuneTable = Table<std::string, 0, 32>;
 using LiftTable = Table<int, -1, 10>;
+
+// Values of PlayerCarState and RoverCarState: where a figure stands to the elevator car.
+constexpr int kCarAway = 0;    // away from the elevator
+constexpr int kCarInWay = 1;   // at a shaft door, in the car's way
+constexpr int kInCar = 2;      // in the car
+constexpr int kCarCalled = 3;  // the Rover only: waiting for the car it called
+
+// Values of RobotState.
+constexpr int kRobotIncomplete = 0;
+constexpr int kRobotComplete = 1;  // all eight parts fitted, not yet switched on
+constexpr int kRobotOn = 2;        // switched on: the round is won
 
 struct GameState {
   // Program, display and sound.
@@ -59,7 +71,7 @@ struct GameState {
   // The player.
   int PlayerRow = 0, PlayerCol = 0;
   int PlayerX = 0, PlayerY = 0;
-  int PlayerCarState = 0;
+  int PlayerCarState = kCarAway;
   int PlayerLift = 0;
   int PlayerStep = 0;
   int GlideTarget = 0;
@@ -79,7 +91,7 @@ struct GameState {
   // The Rover.
   int RoverRow = 0, RoverCol = 0;
   int RoverX = 0, RoverY = 0;
-  int RoverCarState = 0;
+  int RoverCarState = kCarAway;
   int RoverLift = 0;
   double RoverLastTick = 0;
   int RoverHeading = 0;
@@ -91,7 +103,7 @@ struct GameState {
   // The robot and the batteries.
   Table<std::string, 0, 10> PartStatus;
   int PartsFitted = 0;
-  int RobotState = 0;
+  int RobotState = kRobotIncomplete;
   int BatteryFull = 0;
   int BatteryCharge = 0;
   int FullBatteries = 0;

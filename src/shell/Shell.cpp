@@ -6,6 +6,7 @@
 
 #include "assets/Assets.h"
 #include "platform/Host.h"
+#include "platform/KeyCodes.h"
 #include "platform/Random.h"
 #include "play/Play.h"
 #include "shell/GameState.h"
@@ -15,17 +16,6 @@
 namespace {
 
 EndedBy gEndedBy = EndedBy::None;
-
-constexpr int kCodeEsc = 27;
-constexpr int kStockRowNew = 22;  // the battery row in use while the first row lasts
-
-// The loop's end steps for a round that was never played (Esc at the title): the score is
-// worked out the same way from whatever the state holds.
-void FinishUnplayedRound() {
-  if (G.BatteryRow == kStockRowNew) G.BatteryLeft += 10;
-  G.Score = static_cast<float>(G.RobotState == 2 ? G.BatteryLeft * G.BatteryFull + G.BatteryCharge
-                                                 : G.BatteryCharge);
-}
 
 // Breaks a message into lines of at most `width` characters at blanks.
 std::string NextLine(std::string& rest, std::size_t width) {
@@ -152,8 +142,8 @@ int RunProgram() {
       return 0;
     }
     RunTitle();
-    bool play = G.KeyCode != kCodeEsc;
-    if (!play) FinishUnplayedRound();
+    bool play = G.KeyCode != keys::kEsc;
+    if (!play) FinishRound();  // Esc at the title: the score of whatever the state holds
     for (;;) {
       if (play) {
         OpenRound();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assets/Assets.h"
+#include "platform/KeyCodes.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
@@ -91,7 +92,7 @@ void RunTitle() {
   AskYesNo(G.KeyText, G.KeyChar, G.KeyCode);
   G.SoundSetting = G.KeyText == "N" ? 0.0f : 2.0f;
 
-  if (G.KeyCode == 27) {
+  if (G.KeyCode == keys::kEsc) {
     // Esc: no round is played; the end of a round follows on a fresh play display.
     SetDisplay(Display::Play, 0, 0);
     return;

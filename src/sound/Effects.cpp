@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "platform/Random.h"
+#include "platform/Rounding.h"
 #include "platform/Services.h"
 #include "sound/Sound.h"
 
@@ -12,7 +13,7 @@ constexpr int kRest = 32767;
 // A random whole frequency from n to n + 99.
 int RandomPitch(int n) { return n + static_cast<int>(std::floor(Rnd() * 100)); }
 
-int Rounded(double f) { return static_cast<int>(std::lround(f)); }
+int Rounded(double f) { return static_cast<int>(RoundHalfEven(f)); }
 
 }  // namespace
 
@@ -83,9 +84,9 @@ void PlayBounce(float SoundLevel, int A, int B) {
   Tone(base + 1800, 0.1);
 }
 
-// The sweeps count like a FOR loop with a real step: the value for pass k is worked out from
-// the start rather than summed, so an end that is reached exactly is played. A step of the
-// wrong sign plays nothing, as such a loop would not run.
+// The sweeps step through the pitches: the value for pass k is worked out from the start
+// rather than summed, so an end that is reached exactly is played. A step of the wrong sign
+// plays nothing.
 void PlaySweepDown(float SoundLevel, double& Step) {
   if (Step == 0) Step = 10;
   if (!(SoundLevel > 0) || !(Step > 0)) return;

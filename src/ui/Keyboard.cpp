@@ -2,12 +2,12 @@
 // tests (text, code, upper-case character, digit).
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "ui/Ui.h"
 
 namespace {
 
-constexpr int kNoKeyChar = 95;        // "_": what KeyChar holds after an empty poll
-constexpr int kExtendedOffset = 255;  // extended keys are coded as scan code + 255
+constexpr int kNoKeyChar = 95;  // "_": what KeyChar holds after an empty poll
 
 }  // namespace
 
@@ -32,7 +32,7 @@ void ReadKey(std::string& KeyText, int& KeyCode, int& KeyChar, int& KeyDigit) {
     case 2:
       // NUL + scan code: keep the scan-code character alone.
       KeyText = KeyText.substr(1, 1);
-      KeyCode = static_cast<unsigned char>(KeyText[0]) + kExtendedOffset;
+      KeyCode = keys::ExtendedCode(static_cast<unsigned char>(KeyText[0]));
       break;
     default:
       // Never delivered by the keyboard; everything but the text is left alone.

@@ -1,6 +1,7 @@
 // The yes/no prompt, the flashing message and the row blanker, all on the character cursor.
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
 
@@ -8,8 +9,6 @@ namespace {
 
 constexpr int kCharNo = 78;   // "N"
 constexpr int kCharYes = 89;  // "Y"
-constexpr int kCodeEnter = 13;
-constexpr int kCodeEsc = 27;
 
 constexpr int kFlashShowings = 4;
 constexpr int kFlashBlankColour = 10;
@@ -26,7 +25,8 @@ void AskYesNo(std::string& Answer, int& KeyChar, int& KeyCode) {
   int digit = 0;
   for (;;) {
     ReadKey(Answer, KeyCode, KeyChar, digit);
-    if (KeyChar == kCharNo || KeyChar == kCharYes || KeyCode == kCodeEnter || KeyCode == kCodeEsc) {
+    if (KeyChar == kCharNo || KeyChar == kCharYes || KeyCode == keys::kEnter ||
+        KeyCode == keys::kEsc) {
       break;
     }
     // Rest until the next tick or key; a key that was ignored is followed by another look
@@ -35,7 +35,7 @@ void AskYesNo(std::string& Answer, int& KeyChar, int& KeyCode) {
   }
   // After Enter this is whatever the polls left in KeyChar ("_" after an empty poll).
   Answer = std::string(1, static_cast<char>(KeyChar));
-  if (KeyCode > kCodeEsc) PrintText(Answer);
+  if (KeyCode > keys::kEsc) PrintText(Answer);
 }
 
 void FlashMessage(int& Width, std::string& Text, int Row, int& KeyChar, float SoundLevel) {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/Rounding.h"
 #include "shell/GameState.h"
 
 // Keyboard reading.
@@ -28,6 +29,3 @@ void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter);
 void GetLiftGeometry(int LiftNo, const LiftTable& LiftPos, int& X, int& BaseY, int& Travel,
                      int& PlatformRow);
 void CellToPixel(int Row, int Col, int& X, int& Y);
-
-// Rounds to the nearest whole number, halves to the even one.
-long RoundHalfEven(double value);

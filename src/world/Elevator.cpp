@@ -46,7 +46,7 @@ void MoveElevator() {
   if (G.ElevatorFloor == G.ElevatorTarget) return;
 
   // Somebody standing at a shaft door: the car only complains, and the player pays.
-  if (G.PlayerCarState == 1 || G.RoverCarState == 1) {
+  if (G.PlayerCarState == kCarInWay || G.RoverCarState == kCarInWay) {
     MoveCursor(25, 4, 0);
     SetColour(14, 0);
     G.MessageTimer = 1;
@@ -56,8 +56,8 @@ void MoveElevator() {
     return;
   }
 
-  const bool playerInside = G.PlayerCarState == 2;
-  const bool roverInside = G.RoverCarState == 2;
+  const bool playerInside = G.PlayerCarState == kInCar;
+  const bool roverInside = G.RoverCarState == kInCar;
 
   // Take the riders out of the picture and the map for the ride.
   if (playerInside) {

@@ -58,7 +58,7 @@ void RoverStashBox() {
 
   world::WriteMap(G.RoverRow, G.RoverCol, "  ");
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-  G.RoverCarState = 0;
+  G.RoverCarState = kCarAway;
   // Home is off every lift: a lift platform the Rover took the box on must not carry it
   // from its home cell on the lift's next move.
   G.RoverLift = 0;

@@ -23,19 +23,26 @@
 #include <stdexcept>
 
 #include "platform/Cp437.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
 struct NamedKey {
   const char* name;
-  const char* keystroke;
-  std::size_t length;
+  std::string keystroke;
 };
 
-constexpr NamedKey kNamedKeys[] = {
-    {"Esc", "\x1b", 1}, {"Enter", "\r", 1},     {"Tab", "\t", 1}, {"ShiftTab", "\0\x0f", 2},
-    {"Left", "\0K", 2}, {"Right", "\0M", 2},    {"Up", "\0H", 2}, {"Down", "\0P", 2},
-    {"Space", " ", 1},  {"Backspace", "\b", 1},
+const NamedKey kNamedKeys[] = {
+    {"Esc", std::string(1, keys::kEscChar)},
+    {"Enter", std::string(1, keys::kEnterChar)},
+    {"Tab", std::string(1, keys::kTabChar)},
+    {"ShiftTab", keys::ExtendedKeystroke(keys::kScanShiftTab)},
+    {"Left", keys::ExtendedKeystroke(keys::kScanLeft)},
+    {"Right", keys::ExtendedKeystroke(keys::kScanRight)},
+    {"Up", keys::ExtendedKeystroke(keys::kScanUp)},
+    {"Down", keys::ExtendedKeystroke(keys::kScanDown)},
+    {"Space", " "},
+    {"Backspace", std::string(1, keys::kBackspaceChar)},
 };
 
 }  // namespace
@@ -99,7 +106,7 @@ std::vector<HeadlessHost::ScriptItem> HeadlessHost::ParseScript(const std::strin
       item.waitSeconds = seconds;
     } else {
       for (const NamedKey& key : kNamedKeys) {
-        if (token == key.name) item.keystroke.assign(key.keystroke, key.length);
+        if (token == key.name) item.keystroke = key.keystroke;
       }
       // One character written in UTF-8 ("é") types its code page 437 byte.
       std::size_t codePoints = 0;

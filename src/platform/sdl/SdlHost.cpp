@@ -8,6 +8,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "platform/KeyCodes.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
 constexpr double kShownAspect = 4.0 / 3.0;
 constexpr int kMaxScaledSide = 8192;
 
-std::string Extended(int scanCode) { return std::string(1, '\0') + static_cast<char>(scanCode); }
+std::string Extended(int scanCode) { return keys::ExtendedKeystroke(scanCode); }
 
 // The BIOS keystroke of a key that types no text: control keys and extended keys.
 std::string KeystrokeFor(const SDL_Keysym& key) {
@@ -31,62 +32,62 @@ std::string KeystrokeFor(const SDL_Keysym& key) {
   switch (key.scancode) {
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_KP_ENTER:
-      return "\r";
+      return std::string(1, keys::kEnterChar);
     case SDL_SCANCODE_ESCAPE:
-      return "\x1b";
+      return std::string(1, keys::kEscChar);
     case SDL_SCANCODE_TAB:
-      return shift ? Extended(15) : "\t";
+      return shift ? Extended(keys::kScanShiftTab) : std::string(1, keys::kTabChar);
     case SDL_SCANCODE_BACKSPACE:
-      return "\b";
+      return std::string(1, keys::kBackspaceChar);
     case SDL_SCANCODE_UP:
-      return Extended(72);
+      return Extended(keys::kScanUp);
     case SDL_SCANCODE_DOWN:
-      return Extended(80);
+      return Extended(keys::kScanDown);
     case SDL_SCANCODE_LEFT:
-      return Extended(75);
+      return Extended(keys::kScanLeft);
     case SDL_SCANCODE_RIGHT:
-      return Extended(77);
+      return Extended(keys::kScanRight);
     case SDL_SCANCODE_HOME:
-      return Extended(71);
+      return Extended(keys::kScanHome);
     case SDL_SCANCODE_END:
-      return Extended(79);
+      return Extended(keys::kScanEnd);
     case SDL_SCANCODE_PAGEUP:
-      return Extended(73);
+      return Extended(keys::kScanPageUp);
     case SDL_SCANCODE_PAGEDOWN:
-      return Extended(81);
+      return Extended(keys::kScanPageDown);
     case SDL_SCANCODE_INSERT:
-      return Extended(82);
+      return Extended(keys::kScanInsert);
     case SDL_SCANCODE_DELETE:
-      return Extended(83);
+      return Extended(keys::kScanDelete);
     default:
       break;
   }
   if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
-    return Extended(59 + (key.scancode - SDL_SCANCODE_F1));
+    return Extended(keys::kScanF1 + (key.scancode - SDL_SCANCODE_F1));
   }
   // The keypad without Num Lock is the cursor block, as on the PC.
   if (!numLock) {
     switch (key.scancode) {
       case SDL_SCANCODE_KP_8:
-        return Extended(72);
+        return Extended(keys::kScanUp);
       case SDL_SCANCODE_KP_2:
-        return Extended(80);
+        return Extended(keys::kScanDown);
       case SDL_SCANCODE_KP_4:
-        return Extended(75);
+        return Extended(keys::kScanLeft);
       case SDL_SCANCODE_KP_6:
-        return Extended(77);
+        return Extended(keys::kScanRight);
       case SDL_SCANCODE_KP_7:
-        return Extended(71);
+        return Extended(keys::kScanHome);
       case SDL_SCANCODE_KP_1:
-        return Extended(79);
+        return Extended(keys::kScanEnd);
       case SDL_SCANCODE_KP_9:
-        return Extended(73);
+        return Extended(keys::kScanPageUp);
       case SDL_SCANCODE_KP_3:
-        return Extended(81);
+        return Extended(keys::kScanPageDown);
       case SDL_SCANCODE_KP_0:
-        return Extended(82);
+        return Extended(keys::kScanInsert);
       case SDL_SCANCODE_KP_PERIOD:
-        return Extended(83);
+        return Extended(keys::kScanDelete);
       default:
         break;
     }

@@ -1,7 +1,7 @@
 // Rounding to the nearest whole number, halves to the even one.
 #include <gtest/gtest.h>
 
-#include "ui/Ui.h"
+#include "platform/Rounding.h"
 
 namespace {
 
