@@ -11,7 +11,6 @@ namespace {
 
 // Code page 437 bytes the map is made of.
 constexpr char kBlank = ' ';
-constexpr char kWall = static_cast<char>(176);      // ░
 constexpr char kCeiling = static_cast<char>(196);   // ─
 constexpr char kBlock = static_cast<char>(254);     // ■
 constexpr char kDouble = static_cast<char>(185);    // ╣
