@@ -8,7 +8,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
-#include "platform/KeyCodes.h"
+#include "platform/sdl/SdlKeys.h"
 
 namespace {
 
@@ -21,82 +21,6 @@ constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
 // What each display is shown as: 4:3 on the screen of the time, whatever its pixel count.
 constexpr double kShownAspect = 4.0 / 3.0;
 constexpr int kMaxScaledSide = 8192;
-
-std::string Extended(int scanCode) { return keys::ExtendedKeystroke(scanCode); }
-
-// The BIOS keystroke of a key that types no text: control keys and extended keys.
-std::string KeystrokeFor(const SDL_Keysym& key) {
-  const bool shift = (key.mod & KMOD_SHIFT) != 0;
-  const bool ctrl = (key.mod & KMOD_CTRL) != 0;
-  const bool numLock = (key.mod & KMOD_NUM) != 0;
-  switch (key.scancode) {
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER:
-      return std::string(1, keys::kEnterChar);
-    case SDL_SCANCODE_ESCAPE:
-      return std::string(1, keys::kEscChar);
-    case SDL_SCANCODE_TAB:
-      return shift ? Extended(keys::kScanShiftTab) : std::string(1, keys::kTabChar);
-    case SDL_SCANCODE_BACKSPACE:
-      return std::string(1, keys::kBackspaceChar);
-    case SDL_SCANCODE_UP:
-      return Extended(keys::kScanUp);
-    case SDL_SCANCODE_DOWN:
-      return Extended(keys::kScanDown);
-    case SDL_SCANCODE_LEFT:
-      return Extended(keys::kScanLeft);
-    case SDL_SCANCODE_RIGHT:
-      return Extended(keys::kScanRight);
-    case SDL_SCANCODE_HOME:
-      return Extended(keys::kScanHome);
-    case SDL_SCANCODE_END:
-      return Extended(keys::kScanEnd);
-    case SDL_SCANCODE_PAGEUP:
-      return Extended(keys::kScanPageUp);
-    case SDL_SCANCODE_PAGEDOWN:
-      return Extended(keys::kScanPageDown);
-    case SDL_SCANCODE_INSERT:
-      return Extended(keys::kScanInsert);
-    case SDL_SCANCODE_DELETE:
-      return Extended(keys::kScanDelete);
-    default:
-      break;
-  }
-  if (key.scancode >= SDL_SCANCODE_F1 && key.scancode <= SDL_SCANCODE_F10) {
-    return Extended(keys::kScanF1 + (key.scancode - SDL_SCANCODE_F1));
-  }
-  // The keypad without Num Lock is the cursor block, as on the PC.
-  if (!numLock) {
-    switch (key.scancode) {
-      case SDL_SCANCODE_KP_8:
-        return Extended(keys::kScanUp);
-      case SDL_SCANCODE_KP_2:
-        return Extended(keys::kScanDown);
-      case SDL_SCANCODE_KP_4:
-        return Extended(keys::kScanLeft);
-      case SDL_SCANCODE_KP_6:
-        return Extended(keys::kScanRight);
-      case SDL_SCANCODE_KP_7:
-        return Extended(keys::kScanHome);
-      case SDL_SCANCODE_KP_1:
-        return Extended(keys::kScanEnd);
-      case SDL_SCANCODE_KP_9:
-        return Extended(keys::kScanPageUp);
-      case SDL_SCANCODE_KP_3:
-        return Extended(keys::kScanPageDown);
-      case SDL_SCANCODE_KP_0:
-        return Extended(keys::kScanInsert);
-      case SDL_SCANCODE_KP_PERIOD:
-        return Extended(keys::kScanDelete);
-      default:
-        break;
-    }
-  }
-  if (ctrl && key.sym >= SDLK_a && key.sym <= SDLK_z) {
-    return std::string(1, static_cast<char>(1 + (key.sym - SDLK_a)));
-  }
-  return {};
-}
 
 double TimeOfDaySeconds() {
   const std::time_t now = std::time(nullptr);
@@ -247,9 +171,10 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     needPresent_ = true;
     return;
   }
-  const std::string keystroke = KeystrokeFor(sym);
+  const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
   if (!keystroke.empty()) {
     Type(keystroke, sym.scancode, true);
+    dropText_ = true;  // a letter or keypad digit is typed here, not by its text event
   } else {
     // A key that types text: the text event that follows will bring its character.
     held_ = SDL_SCANCODE_UNKNOWN;
