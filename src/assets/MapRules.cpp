@@ -3,47 +3,23 @@
 #include <deque>
 #include <map>
 
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace maprules {
 
 namespace {
 
-// Code page 437 bytes the map is made of.
-constexpr char kBlank = ' ';
-constexpr char kCeiling = static_cast<char>(196);   // ─
-constexpr char kBlock = static_cast<char>(254);     // ■
-constexpr char kDouble = static_cast<char>(185);    // ╣
-constexpr char kBench = static_cast<char>(249);     // ∙
-constexpr char kFull = static_cast<char>(219);      // █
-constexpr char kLeftHalf = static_cast<char>(221);  // ▌
+using namespace cells;
 
-struct LiftStops {
-  int number;
-  int column;
-  std::vector<int> riderRows;  // from the top stop down to the base
-};
+char At(const Rows& rows, int row, int col) { return TextOf(rows, row, col, 1)[0]; }
+char At(const Rows& rows, Place place) { return At(rows, place.row, place.col); }
 
-const std::vector<LiftStops>& Lifts() {
-  static const std::vector<LiftStops> lifts = {
-      {1, 29, {5, 7, 9}}, {2, 13, {9, 11}},    {3, 21, {11, 13}},
-      {4, 29, {13, 15}},  {5, 13, {15, 17}},   {6, 21, {17, 19}},
-      {7, 29, {19, 21}},  {8, 67, {7, 9, 11}}, {9, 55, {9, 11, 13}},
-  };
-  return lifts;
-}
+std::string CellText(const Rows& rows, int row, int col) { return TextOf(rows, row, col); }
+std::string CellText(const Rows& rows, Place place) { return CellText(rows, place.row, place.col); }
 
-char At(const Rows& rows, int row, int col) {
-  if (row < 1 || row > 25 || col < 1) return '\0';
-  const std::string& text = rows[static_cast<std::size_t>(row - 1)];
-  return col <= static_cast<int>(text.size()) ? text[static_cast<std::size_t>(col - 1)] : '\0';
-}
-
-std::string CellText(const Rows& rows, int row, int col) {
-  return std::string{At(rows, row, col), At(rows, row, col + 1)};
-}
-
-bool Free(const Rows& rows, int row, int col) { return CellText(rows, row, col) == "  "; }
+bool Free(const Rows& rows, int row, int col) { return CellText(rows, row, col) == kEmpty; }
+bool Free(const Rows& rows, Place place) { return Free(rows, place.row, place.col); }
 
 int LiftAt(int row, int col) {
   int liftNo = 0;
@@ -55,17 +31,20 @@ int LiftAt(int row, int col) {
 std::string Where(int row, int col) {
   return "row " + std::to_string(row) + ", column " + std::to_string(col);
 }
+std::string Where(Place place) { return Where(place.row, place.col); }
 
 bool IsSwitch(const std::string& cell) {
-  return cell == std::string{kBlank, kBlock} || cell == std::string{kBlock, kDouble};
+  return cell == std::string{kBlank, kBlock} || cell == std::string{kBlock, kSwitchSide};
 }
 
 // Whether the player may walk into a cell that reads `cell` (boxes are picked up first).
 bool Walkable(const std::string& cell, int row, int col) {
-  if (cell == "  ") return true;
-  if (cell[0] >= '1' && cell[0] <= '9' && cell[1] == ' ') return true;
-  if (row == 5 && col == 59 && cell == "| ") return true;  // opens with charge
-  if (row == 5 && col == 21 && cell == " |") return true;  // left open by the Rover
+  if (cell == kEmpty) return true;
+  if (cell[0] >= '1' && cell[0] <= '9' && cell[1] == kBlank) return true;
+  if (row == kTopDoor.row && col == kTopDoor.col && cell == kTopDoorShut)
+    return true;  // opens with charge
+  if (row == kStockDoor.row && col == kStockDoor.col && cell == kStockDoorShut)
+    return true;  // left open by the Rover
   return false;
 }
 
@@ -73,30 +52,26 @@ bool Walkable(const std::string& cell, int row, int col) {
 
 Rows AfterOpening(const Rows& rows) {
   Rows out = rows;
-  std::string& top = out[4];
-  if (top.size() >= 11) {
-    top.replace(6, 3, "S  ");
-    top[10] = 'C';
-  }
+  WriteInto(out, kRoverHome.row, kRoverHome.col - 4, "S  ");
+  WriteInto(out, kRoverHome.row, kRoverHome.col, kRover.substr(0, 1));
   return out;
 }
 
 std::vector<Cell> BoxCells(const Rows& rows) {
   const Rows opened = AfterOpening(rows);
-  std::vector<Cell> cells;
-  for (int row = 5; row <= 23; row += 2) {
-    const int limit = row > 15 ? 60 : 77;
-    for (int col = 5; col <= limit; col += 2) {
-      if (LiftAt(row, col) == 0 && Free(opened, row, col)) cells.push_back({row, col});
+  std::vector<Cell> found;
+  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+    for (int col = 5; col <= BoxColumnLimit(row); col += 2) {
+      if (LiftAt(row, col) == 0 && Free(opened, row, col)) found.push_back({row, col});
     }
   }
-  return cells;
+  return found;
 }
 
 std::set<Cell> ReachableCells(const Rows& rows) {
   // The shelf is written in, the Rover is not: it never stays at home for long.
   Rows map = AfterOpening(rows);
-  if (map[4].size() > 10) map[4][10] = rows[4][10];
+  WriteInto(map, kRoverHome.row, kRoverHome.col, std::string(1, At(rows, kRoverHome)));
   std::set<Cell> seen;
   std::deque<Cell> todo;
   auto visit = [&](int row, int col) {
@@ -104,18 +79,20 @@ std::set<Cell> ReachableCells(const Rows& rows) {
   };
   // The opening leaves the player in the car at one of the floors 1-8; the car goes to
   // every floor, so every shaft cell is a start.
-  for (int row = 5; row <= 23; row += 2) visit(row, 41);
+  for (int row = kTopRow; row <= kGroundRow; row += 2) visit(row, kShaftCol);
   while (!todo.empty()) {
     const auto [row, col] = todo.front();
     todo.pop_front();
     // The elevator: from the shaft to the shaft of any floor.
-    if (col == 41) {
-      for (int r = 5; r <= 23; r += 2) visit(r, 41);
+    if (col == kShaftCol) {
+      for (int r = kTopRow; r <= kGroundRow; r += 2) visit(r, kShaftCol);
     }
     // A lift: from a rider's cell to its other stops.
     const int lift = LiftAt(row, col);
     if (lift >= 1 && lift <= 9) {
-      for (int r : Lifts()[static_cast<std::size_t>(lift - 1)].riderRows) visit(r, col);
+      const Lift& place = kLifts[static_cast<std::size_t>(lift)];
+      for (int k = 0; k < place.stopCount; ++k)
+        visit(place.stops[static_cast<std::size_t>(k)], col);
     }
     for (int step : {-2, 2}) {
       const int next = col + step;
@@ -140,10 +117,10 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // Figures only ever stand on the odd rows 5-23: a digit with a blank after it there
   // would be taken for a box, a "D" or "C" for a figure.
-  for (int row = 5; row <= 23; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += 2) {
     for (int col = 3; col <= 77; ++col) {
       const char c = At(rows, row, col);
-      if ((c >= '0' && c <= '9') || c == 'D' || c == 'C') {
+      if ((c >= '0' && c <= '9') || c == kPlayer[0] || c == kRover[0]) {
         fail(Where(row, col) + ": '" + std::string(1, c) + "' on a floor row");
       }
     }
@@ -151,7 +128,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // Every floor has free cells where boxes may fall.
   const std::vector<Cell> boxCells = BoxCells(rows);
-  for (int row = 5; row <= 23; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += 2) {
     bool any = false;
     for (const auto& cell : boxCells) any = any || cell.first == row;
     if (!any) fail("floor row " + std::to_string(row) + " has no free cell for a box");
@@ -159,24 +136,25 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // The lifts: platform cells blank at every stop, the column clear between the stops, and
   // a ceiling over the top rider's head so that no lift lifts a rider into it.
-  for (const auto& lift : Lifts()) {
+  for (int number = 1; number <= 9; ++number) {
+    const Lift& lift = kLifts[static_cast<std::size_t>(number)];
     const int c = lift.column;
-    const std::string name = std::string("lift ") + static_cast<char>('A' + lift.number - 1);
-    for (std::size_t i = 0; i < lift.riderRows.size(); ++i) {
-      const int row = lift.riderRows[i];
+    const std::string name = std::string("lift ") + LiftLetter(number);
+    for (int i = 0; i < lift.stopCount; ++i) {
+      const int row = lift.stops[static_cast<std::size_t>(i)];
       if (!Free(rows, row, c)) fail(name + ": its stop at " + Where(row, c) + " is not blank");
       if (!Free(rows, row, c - 2) && !Free(rows, row, c + 2)) {
         fail(name + ": no free cell beside its stop at " + Where(row, c));
       }
-      if (i + 1 < lift.riderRows.size() && !Free(rows, row + 1, c)) {
+      if (i + 1 < lift.stopCount && !Free(rows, row + 1, c)) {
         fail(name + ": " + Where(row + 1, c) + " between two stops is not open");
       }
     }
-    const int top = lift.riderRows.front();
+    const int top = lift.TopStop();
     if (At(rows, top - 1, c) != kCeiling) {
       fail(name + ": no ceiling '─' at " + Where(top - 1, c) + " over its top stop");
     }
-    const int base = lift.riderRows.back();
+    const int base = lift.BaseStop();
     if (At(rows, base + 1, c) != kCeiling) {
       fail(name + ": no floor '─' under its base stop at " + Where(base + 1, c));
     }
@@ -184,8 +162,9 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // The shaft: column 41 free on every floor, the sign and the indicator left to the
   // set-up and the car, and nothing but floor lines inside the car's rectangle.
-  for (int row = 5; row <= 23; row += 2) {
-    if (!Free(rows, row, 41)) fail("the shaft cell at " + Where(row, 41) + " is not blank");
+  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+    if (!Free(rows, row, kShaftCol))
+      fail("the shaft cell at " + Where(row, kShaftCol) + " is not blank");
   }
   for (int col = 38; col <= 45; ++col) {
     if (At(rows, 2, col) != kBlank) fail("the sign's place " + Where(2, col) + " is not blank");
@@ -205,30 +184,33 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   }
 
   // The stock room at the top left: the shelf, the Rover's home, the door.
-  if (!Free(rows, 5, 9))
-    fail("the cell in front of the stash shelf, " + Where(5, 9) + ", is taken");
-  if (!Free(rows, 5, 11)) fail("the Rover's home " + Where(5, 11) + " is not blank");
-  if (CellText(rows, 5, 21) != " |")
-    fail("the stock-room door at " + Where(5, 21) + " is not \" |\"");
-  for (int col = 13; col <= 19; col += 2) {
-    if (!Free(rows, 5, col)) fail("the stock room is blocked at " + Where(5, col));
+  if (!Free(rows, kShelfFront))
+    fail("the cell in front of the stash shelf, " + Where(kShelfFront) + ", is taken");
+  if (!Free(rows, kRoverHome)) fail("the Rover's home " + Where(kRoverHome) + " is not blank");
+  if (CellText(rows, kStockDoor) != kStockDoorShut)
+    fail("the stock-room door at " + Where(kStockDoor) + " is not \" |\"");
+  for (int col = kRoverHome.col + 2; col < kStockDoor.col; col += 2) {
+    if (!Free(rows, kTopRow, col)) fail("the stock room is blocked at " + Where(kTopRow, col));
   }
 
   // The repair room at the top right.
-  if (CellText(rows, 5, 59) != "| ")
-    fail("the top-floor door at " + Where(5, 59) + " is not \"| \"");
-  if (!Free(rows, 5, 61)) fail("the repair room's floor at " + Where(5, 61) + " is not blank");
-  if (CellText(rows, 5, 63) != " <")
-    fail("the repair station at " + Where(5, 63) + " is not \" <\"");
+  if (CellText(rows, kTopDoor) != kTopDoorShut)
+    fail("the top-floor door at " + Where(kTopDoor) + " is not \"| \"");
+  if (!Free(rows, kRepairFloor))
+    fail("the repair room's floor at " + Where(kRepairFloor) + " is not blank");
+  if (CellText(rows, kRepairStationCell) != kRepairStation)
+    fail("the repair station at " + Where(kRepairStationCell) + " is not \" <\"");
 
   // The battery stock: rows 22 and 23, columns 5 to 14, met on row 23 from column 15.
-  for (int row = 22; row <= 23; ++row) {
-    for (int col = 5; col <= 14; ++col) {
+  const int stockEnd = kStockFirstCol + kStockBatteriesPerRow;  // the first column after it
+  for (int row = kStockFirstRow; row <= kStockLastRow; ++row) {
+    for (int col = kStockFirstCol; col < stockEnd; ++col) {
       if (At(rows, row, col) != kBlock)
         fail("the battery stock lacks a battery at " + Where(row, col));
     }
   }
-  if (!Free(rows, 23, 15)) fail("nobody can stand beside the battery stock at " + Where(23, 15));
+  if (!Free(rows, kStockLastRow, stockEnd))
+    fail("nobody can stand beside the battery stock at " + Where(kStockLastRow, stockEnd));
 
   const std::set<Cell> reach = ReachableCells(rows);
 
@@ -251,8 +233,9 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // The switch, met from the left so that the player's glide to x 411 ends at it.
   bool switchFound = false;
-  for (int row = 5; row <= 23; row += 2) {
-    if (IsSwitch(CellText(rows, row, 53)) && reach.count({row, 51}) > 0) switchFound = true;
+  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+    if (IsSwitch(CellText(rows, row, kSwitchCol)) && reach.count({row, kSwitchCol - 2}) > 0)
+      switchFound = true;
   }
   if (!switchFound) fail("no switch at column 53 that the player reaches from column 51");
 

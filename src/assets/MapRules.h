@@ -10,10 +10,12 @@
 #include <utility>
 #include <vector>
 
+#include "ui/MapCells.h"
+
 namespace maprules {
 
-using Rows = std::array<std::string, 25>;  // code page 437, row 1 first
-using Cell = std::pair<int, int>;          // (row, column), 1-based
+using Rows = cells::Rows;          // code page 437, row 1 first
+using Cell = std::pair<int, int>;  // (row, column), 1-based
 
 // Every broken requirement, one line each; empty when the map is sound.
 std::vector<std::string> CheckMap(const Rows& rows);

@@ -4,6 +4,7 @@
 #include "assets/Assets.h"
 #include "platform/Services.h"
 #include "shell/GameState.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 void SetUpRound() {
@@ -15,8 +16,8 @@ void SetUpRound() {
   G.PlayerCarState = kCarAway;
   G.BoxesCarried = 0;
   G.FullBatteries = 0;
-  G.BatteryRow = 22;
-  G.BatteryLeft = 10;
+  G.BatteryRow = cells::kStockFirstRow;
+  G.BatteryLeft = cells::kStockBatteriesPerRow;
   for (int slot = 1; slot <= 4; ++slot) G.CarriedBox(slot) = "";
   G.StockLock = "";
   G.PartsFitted = 0;

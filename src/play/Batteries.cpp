@@ -8,24 +8,24 @@
 #include "world/World.h"
 
 void TakeBattery() {
-  if (G.BatteryRow == 23 && G.BatteryLeft == 0) {
+  if (G.BatteryRow == cells::kStockLastRow && G.BatteryLeft == 0) {
     G.MessageTimer = 1;
     G.KeyCode = 0;
     play::MessageAt(25, 4, 12);
     PlayWarning(G.SoundSetting);
     PrintText(" The batteries are all gone! ");
   } else if (G.FullBatteries + G.BoxesCarried < 4) {
-    int col = G.BatteryLeft + 4;
+    int col = cells::kStockFirstCol - 1 + G.BatteryLeft;
     MoveCursor(G.BatteryRow, col, 0);
     PrintText(" ");
-    play::WriteMap(G.BatteryRow, col, " ");
+    WriteMap(G.BatteryRow, col, " ");
     G.FullBatteries += 1;
     G.BatteryCharge += G.BatteryFull;
     G.BatteryLeft -= 1;
     if (G.BatteryCharge > 4 * G.BatteryFull) G.BatteryCharge = 4 * G.BatteryFull;
-    if (G.BatteryLeft < 1 && G.BatteryRow == 22) {
-      G.BatteryRow = 23;
-      G.BatteryLeft = 10;
+    if (G.BatteryLeft < 1 && G.BatteryRow == cells::kStockFirstRow) {
+      G.BatteryRow = cells::kStockLastRow;
+      G.BatteryLeft = cells::kStockBatteriesPerRow;
     }
   } else {
     ShowCarryLimit();

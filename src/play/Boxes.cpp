@@ -23,7 +23,7 @@ void PushCarried(const std::string& digit) {
 }  // namespace
 
 void PickUpBox() {
-  G.BoxPart = play::MapText(G.PlayerRow, G.CellCol).substr(0, 1);
+  G.BoxPart = MapText(G.PlayerRow, G.CellCol).substr(0, 1);
   TickMessageLine();
   PlayBoxBuzz(G.SoundSetting, 1);
   play::MessageAt(25, 4, 14);
@@ -38,7 +38,8 @@ void PickUpBox() {
     if (CanCarryMore()) {
       G.MoveResult = 1;
       PushCarried(G.BoxPart);
-      PutBlock((G.CellCol - 1) * 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
+      PutBlock(cells::CellLeftX(G.CellCol), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
+               PutMode::Xor);
     } else {
       G.KeyCode = 0;
       G.MoveResult = 0;
@@ -87,11 +88,15 @@ void PutBoxDown() {
   if (G.BoxesCarried == 0) {
     G.MoveResult = 3;
   } else {
-    if (G.PlayerCol < 39 && play::MapText(G.PlayerRow, G.PlayerCol - 2) == "  ") G.MoveResult = 1;
-    if (G.PlayerCol > 43 && play::MapText(G.PlayerRow, G.PlayerCol + 2) == "  ") G.MoveResult = 2;
+    if (G.PlayerCol < cells::kShaftDoorLeftCol &&
+        MapText(G.PlayerRow, G.PlayerCol - 2) == cells::kEmpty)
+      G.MoveResult = 1;
+    if (G.PlayerCol > cells::kShaftDoorRightCol &&
+        MapText(G.PlayerRow, G.PlayerCol + 2) == cells::kEmpty)
+      G.MoveResult = 2;
     if (G.MoveResult != 0) {
       // Never onto a lift, into the shaft or onto the stock-room door cell.
-      int side = G.PlayerCol < 41 ? -2 : +2;
+      int side = G.PlayerCol < cells::kShaftCol ? -2 : +2;
       std::string letter;
       FindLiftAt(G.PlayerRow, G.PlayerCol + side, G.LiftNo, letter);
       if (G.LiftNo != 0) G.MoveResult = 0;
@@ -107,12 +112,14 @@ void PutBoxDown() {
       PlayWarning(G.SoundSetting);
       break;
     case 1:
-      PutBlock((G.PlayerCol - 3) * 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
-      play::WriteMap(G.PlayerRow, G.PlayerCol - 2, G.BoxPart);
+      PutBlock(cells::CellLeftX(G.PlayerCol - 2), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
+               PutMode::Xor);
+      WriteMap(G.PlayerRow, G.PlayerCol - 2, G.BoxPart);
       break;
     case 2:
-      PutBlock(G.PlayerCol * 8 + 8, 14 * G.PlayerRow - 8, G.BoxSprite, PutMode::Xor);
-      play::WriteMap(G.PlayerRow, G.PlayerCol + 2, G.BoxPart);
+      PutBlock(cells::CellLeftX(G.PlayerCol + 2), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
+               PutMode::Xor);
+      WriteMap(G.PlayerRow, G.PlayerCol + 2, G.BoxPart);
       break;
     case 3:
       play::MessageAt(25, 4, 14);

@@ -11,8 +11,6 @@
 #include "ui/Ui.h"
 #include "world/World.h"
 
-using play::WriteMap;
-
 void OpenRound() {
   play::ForgetBoxes();
 
@@ -38,13 +36,13 @@ void OpenRound() {
   // The Rover at home in the stock room, the shelf beside it.
   G.RoverLift = 0;
   G.RoverCarState = kCarAway;
-  G.RoverRow = 5;
-  G.RoverCol = 11;
-  WriteMap(5, G.RoverCol - 4, std::string("S  S ").substr(0, 3));
-  G.RoverX = (G.RoverCol - 1) * 8 - 1;
+  G.RoverRow = cells::kRoverHome.row;
+  G.RoverCol = cells::kRoverHome.col;
+  WriteMap(G.RoverRow, G.RoverCol - 4, std::string("S  S ").substr(0, 3));
+  G.RoverX = cells::RoverSpriteX(G.RoverCol);
   G.RoverY = G.ElevatorY + 18;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
-  WriteMap(5, 11, "C");
+  WriteMap(cells::kRoverHome, cells::kRover.substr(0, 1));
 
   // The eight part boxes, each on a free plain cell of a random floor.
   for (int part = 1; part <= 8; ++part) {
@@ -56,7 +54,7 @@ void OpenRound() {
       do {
         row = static_cast<int>(RoundHalfEven(Rnd() * 27));
       } while (row % 2 == 0 || row < 5 || row > 23);
-      int limit = row > 15 ? 60 : 77;
+      const int limit = cells::BoxColumnLimit(row);
       do {
         col = static_cast<int>(RoundHalfEven(Rnd() * 90));
       } while (col % 2 == 0 || col < 5 || col > limit);
@@ -65,9 +63,9 @@ void OpenRound() {
       FindLiftAt(row, col, lift, letter);
       G.LiftNo = lift;
       if (lift != 0) G.MoveResult = 0;
-      if (play::MapText(row, col) == "  " && G.MoveResult != 0) break;
+      if (MapText(row, col) == cells::kEmpty && G.MoveResult != 0) break;
     }
-    PutBlock((col - 1) * 8, 14 * row - 8, G.BoxSprite, PutMode::Xor);
+    PutBlock(cells::CellLeftX(col), cells::BoxSpriteY(row), G.BoxSprite, PutMode::Xor);
     WriteMap(row, col, G.BoxPart);
     PlayBoxBuzz(G.SoundSetting, 1);
     PaceTick(ToDecimal(0.5));
@@ -77,9 +75,9 @@ void OpenRound() {
   G.ElevatorStep = 2;
   G.PlayerLift = 0;
   G.PlayerCarState = kInCar;
-  G.PlayerRow = 5;
-  G.PlayerCol = 41;
-  G.PlayerX = (41 - 1) * 8;
+  G.PlayerRow = cells::kTopRow;
+  G.PlayerCol = cells::kShaftCol;
+  G.PlayerX = cells::CellLeftX(G.PlayerCol);
   G.PlayerY = G.ElevatorY + 12;
   PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Copy);
 
@@ -92,7 +90,7 @@ void OpenRound() {
   while (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
 
   // The elevator breaks only after the ride, so the opening's rides never drift.
-  G.MachineStatus(10) = Rnd() < 0.2 ? "Ok" : "Broke";
+  G.MachineStatus(cells::kElevator) = Rnd() < 0.2 ? "Ok" : "Broke";
 
   // A fresh battery: at least one full battery to start with.
   G.BatteryCharge += G.BatteryFull;

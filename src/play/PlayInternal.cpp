@@ -1,4 +1,4 @@
-// Map cells, the message line and the round's box ledger.
+// The carried stack, the message line and the round's box ledger.
 #include "play/PlayInternal.h"
 
 #include <array>
@@ -22,27 +22,6 @@ bool FindTopBox(bool take) {
     }
   } while (G.LoopIndex != 1 && G.BoxPart.empty());
   return !G.BoxPart.empty();
-}
-
-std::string MapText(int row, int col, int length) {
-  std::string out(static_cast<std::size_t>(length), '\0');
-  if (row < 1 || row > 25) return out;
-  const std::string& line = G.Map(row);
-  for (int k = 0; k < length; ++k) {
-    int at = col - 1 + k;
-    if (at >= 0 && at < static_cast<int>(line.size()))
-      out[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(at)];
-  }
-  return out;
-}
-
-void WriteMap(int row, int col, const std::string& text) {
-  if (row < 1 || row > 25) return;
-  std::string& line = G.Map(row);
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    int at = col - 1 + static_cast<int>(k);
-    if (at >= 0 && at < static_cast<int>(line.size())) line[static_cast<std::size_t>(at)] = text[k];
-  }
 }
 
 bool IsBoxCell(const std::string& cell) {
@@ -105,7 +84,7 @@ std::string CheckRoundInvariant() {
   // Figures and boxes stand on the floors: odd rows 5-23, cells from odd columns. A mark the
   // data file itself has in a cell is scenery, not a figure or a box.
   int players = 0, rovers = 0;
-  for (int row = 5; row <= 23; row += 2) {
+  for (int row = cells::kTopRow; row <= cells::kGroundRow; row += 2) {
     for (int col = 1; col <= 79; col += 2) {
       std::string cell = MapText(row, col);
       std::string start(2, '\0');
@@ -116,11 +95,11 @@ std::string CheckRoundInvariant() {
       if (cell == start) continue;
       char where[32];
       std::snprintf(where, sizeof where, " at row %d, column %d", row, col);
-      if (cell == "D ") {
+      if (cell == cells::kPlayer) {
         ++players;
         if (row != G.PlayerRow || col != G.PlayerCol)
           complain("a \"D \" away from the player" + std::string(where));
-      } else if (cell == "C ") {
+      } else if (cell == cells::kRover) {
         ++rovers;
         if (row != G.RoverRow || col != G.RoverCol)
           complain("a \"C \" away from the Rover" + std::string(where));
@@ -133,11 +112,11 @@ std::string CheckRoundInvariant() {
     return " (row " + std::to_string(row) + ", column " + std::to_string(col) + " reads \"" +
            MapText(row, col) + "\")";
   };
-  if (MapText(G.PlayerRow, G.PlayerCol) != "D ")
+  if (MapText(G.PlayerRow, G.PlayerCol) != cells::kPlayer)
     complain("no \"D \" in the player's cell" + cellName(G.PlayerRow, G.PlayerCol));
   const bool sharingCar = G.PlayerCarState == kInCar && G.RoverCarState == kInCar &&
                           G.PlayerRow == G.RoverRow && G.PlayerCol == G.RoverCol;
-  if (MapText(G.RoverRow, G.RoverCol) != "C " && !sharingCar)
+  if (MapText(G.RoverRow, G.RoverCol) != cells::kRover && !sharingCar)
     complain("no \"C \" in the Rover's cell" + cellName(G.RoverRow, G.RoverCol));
   if (players > 1) complain("more than one \"D \"");
   if (rovers > 1) complain("more than one \"C \"");

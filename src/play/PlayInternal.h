@@ -1,27 +1,15 @@
-// Small helpers the play routines share: reading and writing map cells, printing on the
-// message line and waiting for a key inside a prompt.
+// Small helpers the play routines share: printing on the message line, waiting for a key
+// inside a prompt, the carried stack and the round's box ledger.
 #pragma once
 
 #include <string>
 
 #include "platform/Services.h"
 #include "shell/GameState.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace play {
-
-// Code page 437 characters the cell tables test.
-constexpr char kWall = '\xB0';        // light shade: a wall or the column under a raised lift
-constexpr char kCeiling = '\xC4';     // horizontal line
-constexpr char kBlock = '\xFE';       // small square: the battery stock and the switch
-constexpr char kSwitchSide = '\xB9';  // double vertical with left branch
-constexpr char kBench = '\xF9';       // bullet: the workbench
-
-// `length` characters of Map(row) from column `col` (1-based); positions outside the row
-// read as NUL, so a cell off the edge of the map matches no entry of a cell table.
-std::string MapText(int row, int col, int length = 2);
-// Writes `text` into Map(row) from column `col`, never lengthening the row.
-void WriteMap(int row, int col, const std::string& text);
 
 // Whether a cell reads "1 " to "9 ", compared as text (code page 437 bytes, unsigned).
 bool IsBoxCell(const std::string& cell);

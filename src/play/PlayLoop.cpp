@@ -36,7 +36,7 @@ void AnnounceCompletion() {
 
 bool OutOfCharge() {
   if (G.BatteryCharge > 0) return false;
-  bool stockEmpty = G.BatteryLeft == 0 && G.BatteryRow == 23;
+  bool stockEmpty = G.BatteryLeft == 0 && G.BatteryRow == cells::kStockLastRow;
   return stockEmpty || G.PlayerRow < 23;
 }
 
@@ -93,7 +93,7 @@ bool Pass() {
       G.ElevatorTarget = G.KeyDigit;
       if (G.RoverCarState == kCarCalled) G.RoverCarState = kCarAway;
     } else if (IsLiftKey(keyCode) && G.KeyText >= "A" && G.KeyText <= "I") {
-      G.LiftNo = G.KeyChar - 64;
+      G.LiftNo = cells::LiftNumber(G.KeyChar);
       MoveLift();
     }
   } else {
@@ -152,7 +152,7 @@ void RunPlayLoop() {
 
 void FinishRound() {
   // While the first of the two stock rows lasts, the whole second row is still there.
-  if (G.BatteryRow == 22) G.BatteryLeft += 10;
+  if (G.BatteryRow == cells::kStockFirstRow) G.BatteryLeft += cells::kStockBatteriesPerRow;
   if (G.RobotState == kRobotOn)
     G.Score = static_cast<float>(G.BatteryLeft * G.BatteryFull + G.BatteryCharge);
   else

@@ -27,7 +27,7 @@ void RunRepairMenu() {
       // Esc: nothing repaired.
     } else if (G.KeyText == "E") {
       G.BatteryCharge -= G.BatteryFull;
-      G.MachineStatus(10) = "Ok";
+      G.MachineStatus(cells::kElevator) = "Ok";
       PlayBeeps(G.SoundSetting, 5);
       WaitSeconds(ToDecimal(2));
       PrintText(" The Elevator is repaired!        ");
@@ -35,7 +35,7 @@ void RunRepairMenu() {
       PrintText(" Press letter for Lift to fix: _ ");
       play::PollKeysUntil([] { return G.KeyChar >= 'A' && G.KeyChar <= 'I'; });
       G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
-      G.MachineStatus(G.KeyChar - 64) = "Ok";
+      G.MachineStatus(cells::LiftNumber(G.KeyChar)) = "Ok";
       G.BatteryCharge -= G.BatteryFull / 4;
       PlayBeeps(G.SoundSetting, 3);
       WaitSeconds(ToDecimal(2));

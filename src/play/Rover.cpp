@@ -10,9 +10,6 @@
 #include "ui/Ui.h"
 #include "world/World.h"
 
-using play::MapText;
-using play::WriteMap;
-
 namespace {
 
 void TurnRound() { G.RoverHeading = G.RoverHeading == 7 ? 3 : 7; }
@@ -35,45 +32,46 @@ void DrawStockDoor(int colour) { DrawBox(171, 48, 172, 76, colour); }
 
 void WasteBattery() {
   // The stock is empty once row 23 is used up; then there is nothing left to waste.
-  if (G.BatteryRow == 23 && G.BatteryLeft <= 0) return;
-  int col = G.BatteryLeft + 4;
+  if (G.BatteryRow == cells::kStockLastRow && G.BatteryLeft <= 0) return;
+  int col = cells::kStockFirstCol - 1 + G.BatteryLeft;
   MoveCursor(G.BatteryRow, col, 0);
   PrintText(" ");
   WriteMap(G.BatteryRow, col, " ");
   G.BatteryLeft -= 1;
-  if (G.BatteryLeft <= 0 && G.BatteryRow == 22) {
-    G.BatteryRow = 23;
-    G.BatteryLeft = 10;
+  if (G.BatteryLeft <= 0 && G.BatteryRow == cells::kStockFirstRow) {
+    G.BatteryRow = cells::kStockLastRow;
+    G.BatteryLeft = cells::kStockBatteriesPerRow;
   }
 }
 
 void ActOnCellAhead() {
   std::string cell = MapText(G.RoverRow, G.CellCol);
-  const std::string wall{play::kWall, ' '};
-  const std::string switchLeft{' ', play::kBlock}, switchRight{play::kBlock, play::kSwitchSide};
-  const std::string stockFull{play::kBlock, play::kBlock}, stockHalf{play::kBlock, ' '};
-  const std::string ceiling{play::kCeiling, play::kCeiling};
+  const std::string wall{cells::kWall, ' '};
+  const std::string switchLeft{' ', cells::kBlock}, switchRight{cells::kBlock, cells::kSwitchSide};
+  const std::string stockFull{cells::kBlock, cells::kBlock}, stockHalf{cells::kBlock, ' '};
+  const std::string ceiling{cells::kCeiling, cells::kCeiling};
 
-  if (cell == "  ") {
+  if (cell == cells::kEmpty) {
     G.MoveResult = 1;
   } else if (play::IsBoxCell(cell)) {
-    std::string home = MapText(5, 11);
-    if (home == "  " || home == "C ") {
+    std::string home = MapText(cells::kRoverHome);
+    if (home == cells::kEmpty || home == cells::kRover) {
       G.StashSlot = 0;
       G.BoxPart = cell.substr(0, 1);
-      PutBlock((G.CellCol - 1) * 8, 14 * G.RoverRow - 8, G.BoxSprite, PutMode::Xor);
-      WriteMap(G.RoverRow, G.CellCol, "  ");
+      PutBlock(cells::CellLeftX(G.CellCol), cells::BoxSpriteY(G.RoverRow), G.BoxSprite,
+               PutMode::Xor);
+      WriteMap(G.RoverRow, G.CellCol, cells::kEmpty);
       StashAndGoHome();
     } else {
       G.RoverHeading = 3;
     }
-  } else if (cell == "D ") {
+  } else if (cell == cells::kPlayer) {
     G.LoopIndex = 5;
     G.BoxPart = "";
     // Home must be free for the trip home, as for a box on the floor: the Rover put there
     // would stand on the player or on a box lying in its home cell.
-    std::string home = MapText(5, 11);
-    if (G.BoxesCarried > 0 && (home == "  " || home == "C ")) {
+    std::string home = MapText(cells::kRoverHome);
+    if (G.BoxesCarried > 0 && (home == cells::kEmpty || home == cells::kRover)) {
       if (play::FindTopBox(true)) G.BatteryCharge -= 50;
       StashAndGoHome();
     } else {
@@ -81,13 +79,13 @@ void ActOnCellAhead() {
     }
   } else if (cell == "S ") {
     G.RoverHeading = 3;
-    if (MapText(5, 21) == "  ") {
-      WriteMap(5, 21, " |");
+    if (MapText(cells::kStockDoor) == cells::kEmpty) {
+      WriteMap(cells::kStockDoor, cells::kStockDoorShut);
       DrawStockDoor(7);
     }
-  } else if (cell == "| ") {
+  } else if (cell == cells::kTopDoorShut) {
     G.RoverHeading = 7;
-  } else if (cell == " |") {
+  } else if (cell == cells::kStockDoorShut) {
     G.MoveResult = 1;
     DrawStockDoor(0);
   } else if (cell == wall) {
@@ -115,24 +113,24 @@ void RoverLeavesPlayersCar() {
   // bottom of the shaft. One cell cannot hold both, so the Rover is off home, the way it
   // goes home after a box; if something lies in its home cell it stays and the cell shows
   // the player.
-  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
-  if (MapText(5, 11) != "  ") return;
+  WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
+  if (MapText(cells::kRoverHome) != cells::kEmpty) return;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   G.RoverCarState = kCarAway;
   G.RoverLift = 0;
-  G.RoverRow = 5;
-  G.RoverCol = 11;
-  G.RoverX = 79;
-  G.RoverY = 60;
+  G.RoverRow = cells::kRoverHome.row;
+  G.RoverCol = cells::kRoverHome.col;
+  G.RoverX = cells::RoverSpriteX(G.RoverCol);
+  G.RoverY = cells::RoverSpriteY(G.RoverRow);
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
-  WriteMap(5, 11, "C ");
+  WriteMap(cells::kRoverHome, cells::kRover);
 }
 
 }  // namespace play
 
 void RoverTick() {
   G.RoverStep = G.RoverHeading == 7 ? -1 : +1;
-  G.RoverX = (G.RoverCol - 1) * 8 - 1;
+  G.RoverX = cells::RoverSpriteX(G.RoverCol);
   G.RoverTargetX = G.RoverX + 16 * G.RoverStep;
   G.MoveResult = 0;
   G.CellCol = G.RoverCol + 2 * G.RoverStep;
@@ -141,7 +139,8 @@ void RoverTick() {
   ActOnCellAhead();
 
   // The shaft ahead: only into the car standing at the Rover's floor with the player out.
-  if ((G.CellCol == 39 || G.CellCol == 41 || G.CellCol == 43) &&
+  if ((G.CellCol == cells::kShaftDoorLeftCol || G.CellCol == cells::kShaftCol ||
+       G.CellCol == cells::kShaftDoorRightCol) &&
       (!CarAtRoverFloor() || G.PlayerCarState > kCarInWay)) {
     G.MoveResult = 0;
     TurnRound();
@@ -163,7 +162,7 @@ void RoverTick() {
   if (G.MoveResult != 1) return;
 
   // The step, drawn without pauses.
-  WriteMap(G.RoverRow, G.RoverCol, "  ");
+  WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
   G.RoverCol = G.CellCol;
   G.RoverCarState = kCarAway;
   while (G.RoverX != G.RoverTargetX) {
@@ -174,20 +173,20 @@ void RoverTick() {
 
   // Into the car: a ride to a random floor, or to the player's floor when the player
   // carries more than one box.
-  if (G.RoverCol == 41 && CarAtRoverFloor()) {
+  if (G.RoverCol == cells::kShaftCol && CarAtRoverFloor()) {
     G.ElevatorTarget = static_cast<int>(10 * Rnd());
     if (G.BoxesCarried > 1)
-      G.ElevatorTarget = static_cast<int>(RoundHalfEven((23 - G.PlayerRow) / 2.0));
+      G.ElevatorTarget = static_cast<int>(RoundHalfEven((cells::kGroundRow - G.PlayerRow) / 2.0));
     if (G.ElevatorTarget < 0) G.ElevatorTarget = 1;
     if (G.ElevatorTarget > 9) G.ElevatorTarget = 8;
-    if (G.ElevatorTarget == 0 && G.PlayerCol == 41) G.ElevatorTarget = 1;
+    if (G.ElevatorTarget == 0 && G.PlayerCol == cells::kShaftCol) G.ElevatorTarget = 1;
     G.RoverCarState = kInCar;
   }
 
   // Beside the shaft: call the car when the way is clear, else turn away from it.
-  if (G.RoverCol == 37 || G.RoverCol == 45) {
+  if (G.RoverCol == cells::kShaftDoorLeftCol - 2 || G.RoverCol == cells::kShaftDoorRightCol + 2) {
     G.RoverCarState = kCarAway;
-    int roverFloor = (23 - G.RoverRow) / 2;
+    int roverFloor = cells::FloorOfRow(G.RoverRow);
     if (!CarAtRoverFloor() && G.PlayerCarState == kCarAway &&
         MapText(G.RoverRow, G.RoverCol - 1, 4) == "    ") {
       G.ElevatorTarget = roverFloor;
@@ -209,7 +208,8 @@ void RoverTick() {
     G.LiftNo = 0;
   }
 
-  if (G.RoverCol == 39 || G.RoverCol == 43) G.RoverCarState = kCarInWay;
+  if (G.RoverCol == cells::kShaftDoorLeftCol || G.RoverCol == cells::kShaftDoorRightCol)
+    G.RoverCarState = kCarInWay;
 
-  WriteMap(G.RoverRow, G.RoverCol, "C ");
+  WriteMap(G.RoverRow, G.RoverCol, cells::kRover);
 }

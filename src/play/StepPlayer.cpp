@@ -9,9 +9,6 @@
 #include "ui/Ui.h"
 #include "world/World.h"
 
-using play::MapText;
-using play::WriteMap;
-
 namespace {
 
 const std::string kTopDoor = "| ";    // the closed door of the repair room, row 5 column 59
@@ -29,17 +26,17 @@ bool RoverOnPlatformBelow() {
   if (lift < 1 || lift > 9) return false;
   int x = 0, base = 0, travel = 0, row = 0;
   GetLiftGeometry(lift, G.LiftPos, x, base, travel, row);
-  return G.PlayerRow < row && MapText(row, G.CellCol) == "C ";
+  return G.PlayerRow < row && MapText(row, G.CellCol) == cells::kRover;
 }
 
 // Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
 void ActOnCellAhead() {
   std::string cell = MapText(G.PlayerRow, G.CellCol);
-  const std::string switchLeft{' ', play::kBlock}, switchRight{play::kBlock, play::kSwitchSide};
-  const std::string stockFull{play::kBlock, play::kBlock}, stockHalf{play::kBlock, ' '};
-  const std::string wall{play::kWall, ' '}, bench{play::kBench, ' '};
+  const std::string switchLeft{' ', cells::kBlock}, switchRight{cells::kBlock, cells::kSwitchSide};
+  const std::string stockFull{cells::kBlock, cells::kBlock}, stockHalf{cells::kBlock, ' '};
+  const std::string wall{cells::kWall, ' '}, bench{cells::kBench, ' '};
 
-  if (cell == "  ") {
+  if (cell == cells::kEmpty) {
     G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
   } else if (play::IsBoxCell(cell)) {
     PickUpBox();
@@ -72,7 +69,7 @@ void ActOnCellAhead() {
     TakeBattery();
   } else if (cell == bench) {
     WorkOnRobot();
-  } else if (cell == "C ") {
+  } else if (cell == cells::kRover) {
     // refused
   } else if (G.BatteryCharge < 0) {
     G.RoundEnded = true;
@@ -82,7 +79,7 @@ void ActOnCellAhead() {
 // Down the elevator shaft: to the bottom, or onto the car when it stands below.
 void Fall() {
   G.GlideTarget = G.PlayerY > G.ElevatorY ? 306 : G.ElevatorY + 12;
-  WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+  WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   while (G.GlideTarget > G.PlayerY) {
     DrawPlayerXor();
     G.BatteryCharge -= 5;
@@ -93,7 +90,7 @@ void Fall() {
   }
   G.PlayerRow = static_cast<int>(RoundHalfEven(G.PlayerY / 14.0 + 1));
   G.PlayerCarState = kInCar;
-  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+  WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
 }
 
 // What the cell the player has walked into does.
@@ -108,15 +105,15 @@ void Arrive() {
       // The platform is lower: the player drops onto it.
       double sweep = 20;
       PlaySweepDown(G.SoundSetting, sweep);
-      WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+      WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
       DrawPlayerXor();
       G.BatteryCharge -= 10;
       G.PlayerRow = G.LiftRow;
-      G.PlayerY = 14 * G.PlayerRow - 16;
+      G.PlayerY = cells::PlayerSpriteY(G.PlayerRow);
       DrawPlayerXor();
-      WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+      WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
     }
-  } else if (G.LiftNo == 10) {
+  } else if (G.LiftNo == cells::kElevator) {
     if (G.PlayerY - 12 == G.ElevatorY) {
       G.PlayerCarState = kInCar;
     } else if (G.PlayerRow < 23) {
@@ -141,7 +138,7 @@ void StepPlayer() {
   if (G.RoundEnded || G.MoveResult != 1) return;
 
   // The walk, one pixel at a time (the switch sets its own glide target).
-  WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+  WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   G.PlayerCol = G.CellCol;
   G.PlayerCarState = kCarAway;
   while (G.PlayerX != G.GlideTarget) {
@@ -150,7 +147,7 @@ void StepPlayer() {
     DrawPlayerXor();
     Pause(play::kWalkPixelPauseSeconds);
   }
-  WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+  WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
 
   Arrive();
 

@@ -6,18 +6,18 @@
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace {
 
-constexpr int kGroundRow = 23;
 constexpr int kWinFlashes = 10;
 
 }  // namespace
 
 bool EndRound() {
   if (G.BatteryCharge <= 0) {
-    if (G.PlayerRow < kGroundRow) {
+    if (G.PlayerRow < cells::kGroundRow) {
       MoveCursor(24, 5, 0);
       SetColour(12, 0);
       PrintText(" You're stranded!! ");

@@ -3,75 +3,40 @@
 // working out the layout themselves.
 #include <string>
 
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
-
-namespace {
-
-struct LiftPlace {
-  int x;       // drawing column of the lift, in pixels
-  int baseY;   // floor line the lift stands on at its lowest stop
-  int travel;  // height its platform moves
-};
-
-// Indexed by lift number 1-9 (A-I); entry 0 is unused.
-constexpr LiftPlace kLifts[10] = {
-    {0, 0, 0},     {225, 132, 83}, {97, 160, 55},  {161, 188, 55}, {225, 216, 55},
-    {97, 244, 55}, {161, 272, 55}, {225, 300, 55}, {529, 160, 83}, {433, 188, 83},
-};
-
-bool OneOf(int row, int a, int b, int c = -1000) { return row == a || row == b || row == c; }
-
-}  // namespace
 
 void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter) {
   LiftNo = 0;
-  int found = 0;
-  switch (Col) {
-    case 39:
-    case 43:
-      LiftNo = -1;
-      return;
-    case 41:
-      LiftNo = 10;
-      return;
-    case 13:
-      if (OneOf(Row, 9, 11)) found = 2;
-      if (OneOf(Row, 15, 17)) found = 5;
-      break;
-    case 21:
-      if (Row == 5) {
-        LiftNo = -2;  // the stock-room door cell: no box may be put there
-        return;
-      }
-      if (OneOf(Row, 11, 13)) found = 3;
-      if (OneOf(Row, 17, 19)) found = 6;
-      break;
-    case 29:
-      if (OneOf(Row, 5, 7, 9)) found = 1;
-      if (OneOf(Row, 13, 15)) found = 4;
-      if (OneOf(Row, 19, 21)) found = 7;
-      break;
-    case 55:
-      if (OneOf(Row, 9, 11, 13)) found = 9;
-      break;
-    case 67:
-      if (OneOf(Row, 7, 9, 11)) found = 8;
-      break;
-    default:
-      break;
+  if (Col == cells::kShaftDoorLeftCol || Col == cells::kShaftDoorRightCol) {
+    LiftNo = -1;
+    return;
   }
-  if (found != 0) {
-    LiftNo = found;
-    Letter = std::string(1, static_cast<char>(64 + found));
+  if (Col == cells::kShaftCol) {
+    LiftNo = cells::kElevator;
+    return;
+  }
+  if (Row == cells::kStockDoor.row && Col == cells::kStockDoor.col) {
+    LiftNo = -2;  // the stock-room door cell: no box may be put there
+    return;
+  }
+  for (int number = 1; number <= 9; ++number) {
+    const cells::Lift& lift = cells::kLifts[static_cast<std::size_t>(number)];
+    if (lift.column == Col && lift.StopsAt(Row)) {
+      LiftNo = number;
+      Letter = std::string(1, cells::LiftLetter(number));
+      return;
+    }
   }
 }
 
 void GetLiftGeometry(int LiftNo, const LiftTable& LiftPos, int& X, int& BaseY, int& Travel,
                      int& PlatformRow) {
   if (LiftNo >= 1 && LiftNo <= 9) {
-    X = kLifts[LiftNo].x;
-    BaseY = kLifts[LiftNo].baseY;
-    Travel = kLifts[LiftNo].travel;
+    const cells::Lift& lift = cells::kLifts[static_cast<std::size_t>(LiftNo)];
+    X = lift.x;
+    BaseY = lift.baseY;
+    Travel = lift.travel;
   }
   // Rounded down, also for a platform raised above row 0 (never the case in play).
   const bool inTable = LiftNo >= LiftTable::first && LiftNo <= LiftTable::last;

@@ -8,7 +8,7 @@
 #include "platform/Services.h"
 #include "shell/GameState.h"
 #include "sound/Sound.h"
-#include "world/MapCells.h"
+#include "ui/MapCells.h"
 #include "world/World.h"
 
 namespace {
@@ -25,7 +25,6 @@ constexpr int kRoverInCar = 18;
 constexpr double kCarStepPauseSeconds = 0.025;
 
 constexpr int FloorY(int floor) { return 294 - 28 * floor; }
-constexpr int FloorRow(int floor) { return 23 - 2 * floor; }
 
 }  // namespace
 
@@ -33,7 +32,7 @@ void MoveElevator() {
   if (G.ElevatorFloor == G.ElevatorTarget) return;
 
   // A broken car's target wanders a floor at a time, bouncing back from the ends.
-  if (G.MachineStatus(10) == "Broke") {
+  if (G.MachineStatus(cells::kElevator) == "Broke") {
     const int drift = static_cast<int>(std::floor(3.0 * Rnd() - 1.0));
     if (drift != 0) PlayBreakdown(G.SoundSetting, 2);
     G.ElevatorTarget += drift;
@@ -62,11 +61,11 @@ void MoveElevator() {
   // Take the riders out of the picture and the map for the ride.
   if (playerInside) {
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
-    world::WriteMap(G.PlayerRow, G.PlayerCol, "  ");
+    WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   }
   if (roverInside) {
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-    world::WriteMap(G.RoverRow, G.RoverCol, "  ");
+    WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
   }
   PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
 
@@ -108,14 +107,14 @@ void MoveElevator() {
   // The riders step back into the map at the new floor, in their own columns.
   if (playerInside) {
     G.PlayerY = G.ElevatorY + kPlayerInCar;
-    G.PlayerRow = FloorRow(G.ElevatorFloor);
+    G.PlayerRow = cells::RowOfFloor(G.ElevatorFloor);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
-    world::WriteMap(G.PlayerRow, G.PlayerCol, "D ");
+    WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
   }
   if (roverInside) {
     G.RoverY = G.ElevatorY + kRoverInCar;
-    G.RoverRow = FloorRow(G.ElevatorFloor);
+    G.RoverRow = cells::RowOfFloor(G.ElevatorFloor);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-    world::WriteMap(G.RoverRow, G.RoverCol, "C ");
+    WriteMap(G.RoverRow, G.RoverCol, cells::kRover);
   }
 }

@@ -8,8 +8,8 @@
 #include "platform/Services.h"
 #include "shell/GameState.h"
 #include "sound/Sound.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
-#include "world/MapCells.h"
 #include "world/World.h"
 
 namespace {
@@ -28,12 +28,12 @@ void MoveLift() {
 
   // A rider going up does not go through a ceiling; the direction is the last move's.
   if (G.PlayerLift == i && G.LiftDir(i) == 1 &&
-      world::MapChar(G.PlayerRow - 1, G.PlayerCol) == world::kCeiling) {
+      MapChar(G.PlayerRow - 1, G.PlayerCol) == cells::kCeiling) {
     PlayWarning(G.SoundSetting);
     return;
   }
   if (G.RoverLift == i && G.LiftDir(i) == 1 &&
-      world::MapChar(G.RoverRow - 1, G.RoverCol) == world::kCeiling) {
+      MapChar(G.RoverRow - 1, G.RoverCol) == cells::kCeiling) {
     return;
   }
   if (G.MachineStatus(i) == "Broke" && Rnd() < 0.4) {
@@ -62,8 +62,8 @@ void MoveLift() {
   // moving top starts on it.
   if (p > 1 && G.LiftTravel > p) PlatformLine(x, b - p + 1, 0);
 
-  if (playerRides) world::WriteMap(G.PlayerRow, G.PlayerCol, "  ");
-  if (roverRides) world::WriteMap(G.RoverRow, G.RoverCol, "  ");
+  if (playerRides) WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
+  if (roverRides) WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
 
   // Upwards the run ends at p + 27, downwards at p - 28.
   int e = G.LiftPos(i) + kStorey * d - 1;
@@ -112,9 +112,9 @@ void MoveLift() {
 
   // The platform's cell is open; the cell it has left on the way up is column.
   if (d < 0) {
-    world::WriteMap(row, col, " ");
+    WriteMap(row, col, " ");
   } else {
-    world::WriteMap(row + 2, col, std::string(1, world::kColumn));
+    WriteMap(row + 2, col, std::string(1, cells::kWall));
   }
 
   if (p > 1) {
@@ -128,11 +128,11 @@ void MoveLift() {
 
   if (playerRides) {
     G.PlayerRow = row;
-    world::WriteMap(row, G.PlayerCol, "D ");
+    WriteMap(row, G.PlayerCol, cells::kPlayer);
   }
   if (roverRides) {
     G.RoverRow = row;
-    world::WriteMap(row, G.RoverCol, "C ");
+    WriteMap(row, G.RoverCol, cells::kRover);
   }
   if (G.MoveCause == "d") G.BatteryCharge -= 5;
 }

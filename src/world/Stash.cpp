@@ -6,7 +6,7 @@
 #include "platform/Services.h"
 #include "shell/GameState.h"
 #include "sound/Sound.h"
-#include "world/MapCells.h"
+#include "ui/MapCells.h"
 #include "world/World.h"
 
 namespace {
@@ -27,11 +27,9 @@ constexpr std::array<ShelfPlace, 9> kShelf{{
     {168, 36},
 }};
 
-// The Rover's home cell and where its sprite stands there.
-constexpr int kHomeRow = 5;
-constexpr int kHomeCol = 11;
-constexpr int kHomeX = (kHomeCol - 1) * 8 - 1;
-constexpr int kHomeY = 14 * kHomeRow - 10;
+// Where the Rover's sprite stands at home.
+constexpr int kHomeX = cells::RoverSpriteX(cells::kRoverHome.col);
+constexpr int kHomeY = cells::RoverSpriteY(cells::kRoverHome.row);
 
 }  // namespace
 
@@ -56,18 +54,18 @@ void RoverStashBox() {
   }
   DrawStashBox();
 
-  world::WriteMap(G.RoverRow, G.RoverCol, "  ");
+  WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   G.RoverCarState = kCarAway;
   // Home is off every lift: a lift platform the Rover took the box on must not carry it
   // from its home cell on the lift's next move.
   G.RoverLift = 0;
 
-  G.RoverRow = kHomeRow;
-  G.RoverCol = kHomeCol;
+  G.RoverRow = cells::kRoverHome.row;
+  G.RoverCol = cells::kRoverHome.col;
   G.RoverX = kHomeX;
   G.RoverY = kHomeY;
   // A plain copy: the Rover stands at home whatever was drawn there before.
   PutBlock(kHomeX, kHomeY, G.RoverSprite, PutMode::Copy);
-  world::WriteMap(kHomeRow, kHomeCol, "C ");
+  WriteMap(cells::kRoverHome, cells::kRover);
 }

@@ -1,0 +1,50 @@
+// The map's one pair of accessors, for the live map and for rows held elsewhere.
+#include "ui/MapCells.h"
+
+#include "shell/GameState.h"
+
+namespace {
+
+std::string TextOfLine(const std::string* line, int col, int length) {
+  std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
+  if (line == nullptr) return out;
+  for (int k = 0; k < length; ++k) {
+    const int at = col - 1 + k;
+    if (at >= 0 && at < static_cast<int>(line->size()))
+      out[static_cast<std::size_t>(k)] = (*line)[static_cast<std::size_t>(at)];
+  }
+  return out;
+}
+
+void WriteIntoLine(std::string* line, int col, std::string_view text) {
+  if (line == nullptr) return;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const int at = col - 1 + static_cast<int>(k);
+    if (at >= 0 && at < static_cast<int>(line->size()))
+      (*line)[static_cast<std::size_t>(at)] = text[k];
+  }
+}
+
+bool OnMap(int row) { return row >= 1 && row <= 25; }
+
+}  // namespace
+
+namespace cells {
+
+std::string TextOf(const Rows& rows, int row, int col, int length) {
+  return TextOfLine(OnMap(row) ? &rows[static_cast<std::size_t>(row - 1)] : nullptr, col, length);
+}
+
+void WriteInto(Rows& rows, int row, int col, std::string_view text) {
+  WriteIntoLine(OnMap(row) ? &rows[static_cast<std::size_t>(row - 1)] : nullptr, col, text);
+}
+
+}  // namespace cells
+
+std::string MapText(int row, int col, int length) {
+  return TextOfLine(OnMap(row) ? &G.Map(row) : nullptr, col, length);
+}
+
+void WriteMap(int row, int col, std::string_view text) {
+  WriteIntoLine(OnMap(row) ? &G.Map(row) : nullptr, col, text);
+}

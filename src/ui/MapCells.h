@@ -1,0 +1,129 @@
+// The map's vocabulary: the characters it is drawn with, the cells and places the game looks
+// up in it, the lift table, where a figure on a cell is drawn, and the one pair of
+// accessors that read and write map text. The play routines, the world updates, the round
+// opening and the map rules the data file is checked against all take these from here.
+//
+// A cell is two characters from an odd text column (1-based); figures stand on the odd rows
+// 5 to 23, the floors 9 to 0.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace cells {
+
+// ---- Characters (code page 437) ----------------------------------------------------------
+constexpr char kBlank = ' ';
+constexpr char kWall = '\xB0';        // "░" a wall, or the column under a raised lift
+constexpr char kCeiling = '\xC4';     // "─" a ceiling or a floor line
+constexpr char kBlock = '\xFE';       // "■" a battery of the stock, and the switch
+constexpr char kSwitchSide = '\xB9';  // "╣" the right half of the switch
+constexpr char kBench = '\xF9';       // "∙" the workbench
+constexpr char kFull = '\xDB';        // "█" the gauge's housing, left
+constexpr char kLeftHalf = '\xDD';    // "▌" the gauge's housing, right
+constexpr char kShelfMark = 'S';      // the stash shelf's end, which turns the Rover
+
+// ---- Cells ---------------------------------------------------------------------------------
+constexpr std::string_view kEmpty = "  ";
+constexpr std::string_view kPlayer = "D ";
+constexpr std::string_view kRover = "C ";
+constexpr std::string_view kStockDoorShut = " |";  // the stock-room door the Rover closed
+constexpr std::string_view kTopDoorShut = "| ";    // the top-floor door, opened for charge
+constexpr std::string_view kRepairStation = " <";
+
+// ---- Rows and places -------------------------------------------------------------------------
+constexpr int kTopRow = 5;      // floor 9
+constexpr int kGroundRow = 23;  // floor 0
+constexpr int RowOfFloor(int floor) { return kGroundRow - 2 * floor; }
+constexpr int FloorOfRow(int row) { return (kGroundRow - row) / 2; }
+
+constexpr int kShaftCol = 41;  // the elevator shaft; its doors are the cells either side
+constexpr int kShaftDoorLeftCol = 39;
+constexpr int kShaftDoorRightCol = 43;
+
+struct Place {
+  int row, col;
+};
+constexpr Place kRoverHome{5, 11};  // in the stock room, beside the stash shelf
+constexpr Place kShelfFront{5, 9};  // the cell in front of the stash shelf
+constexpr Place kStockDoor{5, 21};
+constexpr Place kTopDoor{5, 59};
+constexpr Place kRepairFloor{5, 61};  // in front of the repair station
+constexpr Place kRepairStationCell{5, 63};
+constexpr int kSwitchCol = 53;
+
+// The battery stock: two rows of ten batteries, columns 5 to 14; the upper row goes first.
+constexpr int kStockFirstRow = 22;
+constexpr int kStockLastRow = 23;
+constexpr int kStockFirstCol = 5;
+constexpr int kStockBatteriesPerRow = 10;
+
+// The last column where the round opening may drop a box on floor row `row`: the lower
+// floors keep clear of the robot's corner.
+constexpr int BoxColumnLimit(int row) { return row > 15 ? 60 : 77; }
+
+// ---- Lifts -----------------------------------------------------------------------------------
+// Machines are numbered 1-9 for the lifts A-I and 10 for the elevator.
+constexpr int kElevator = 10;
+constexpr char LiftLetter(int liftNo) { return static_cast<char>(64 + liftNo); }
+constexpr int LiftNumber(int letterCode) { return letterCode - 64; }
+
+struct Lift {
+  int column;                // text column of the platform cells
+  std::array<int, 3> stops;  // rows a rider stands on, from the top stop down to the base
+  int stopCount;
+  int x;       // drawing column of the platform, in pixels
+  int baseY;   // floor line the platform stands on at its lowest stop
+  int travel;  // height the platform moves between its lowest and highest place
+  constexpr int TopStop() const { return stops[0]; }
+  constexpr int BaseStop() const { return stops[static_cast<std::size_t>(stopCount - 1)]; }
+  constexpr bool StopsAt(int row) const {
+    for (int k = 0; k < stopCount; ++k)
+      if (stops[static_cast<std::size_t>(k)] == row) return true;
+    return false;
+  }
+};
+
+// Indexed by lift number 1-9; entry 0 is unused.
+constexpr std::array<Lift, 10> kLifts{{
+    {0, {0, 0, 0}, 0, 0, 0, 0},
+    {29, {5, 7, 9}, 3, 225, 132, 83},
+    {13, {9, 11, 0}, 2, 97, 160, 55},
+    {21, {11, 13, 0}, 2, 161, 188, 55},
+    {29, {13, 15, 0}, 2, 225, 216, 55},
+    {13, {15, 17, 0}, 2, 97, 244, 55},
+    {21, {17, 19, 0}, 2, 161, 272, 55},
+    {29, {19, 21, 0}, 2, 225, 300, 55},
+    {67, {7, 9, 11}, 3, 529, 160, 83},
+    {55, {9, 11, 13}, 3, 433, 188, 83},
+}};
+
+// ---- Where a figure on a cell is drawn --------------------------------------------------------
+constexpr int CellLeftX(int col) { return (col - 1) * 8; }  // also the player's and a box's x
+constexpr int PlayerSpriteY(int row) { return 14 * row - 16; }
+constexpr int RoverSpriteX(int col) { return CellLeftX(col) - 1; }
+constexpr int RoverSpriteY(int row) { return 14 * row - 10; }
+constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
+
+// ---- Reading and writing map text ------------------------------------------------------------
+// One edge rule for every reader and writer: a position off the map (a row outside 1-25, a
+// column before 1 or past the end of its row) reads as NUL, so a cell off the edge matches
+// no cell the game looks for, and a write there is dropped, so no row ever grows.
+using Rows = std::array<std::string, 25>;  // row 1 first
+
+std::string TextOf(const Rows& rows, int row, int col, int length = 2);
+void WriteInto(Rows& rows, int row, int col, std::string_view text);
+
+}  // namespace cells
+
+// The live map, `G.Map`, under the same rule.
+std::string MapText(int row, int col, int length = 2);
+void WriteMap(int row, int col, std::string_view text);
+inline char MapChar(int row, int col) { return MapText(row, col, 1)[0]; }
+inline std::string MapText(cells::Place place, int length = 2) {
+  return MapText(place.row, place.col, length);
+}
+inline void WriteMap(cells::Place place, std::string_view text) {
+  WriteMap(place.row, place.col, text);
+}
