@@ -1,57 +1,32 @@
-// The SDL audio path: the device callback renders the tone queue's timeline with the square
-// synthesiser, running a fixed lag behind the platform clock.
-//
-// Timing: each callback renders the clock times [r, r + n / rate), where r follows
-// now() - kLagSeconds. The lag is one device buffer and a little more, so a tone that starts
-// "now" (as every tone on an idle queue does) is never cut at its front by a buffer already
-// rendered; what the user hears is the timeline delayed by that lag plus the device's own
-// buffering. r advances by whole buffers and is only nudged toward the clock (or reset after a
-// stall), so the wave stays continuous.
+// The SDL audio path: the device callback renders the tone queue's timeline through the
+// shared renderer, one device buffer and a little more behind the platform clock.
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
 
-#include <cmath>
 #include <vector>
 
 #include "platform/SquareSynth.h"
 #include "platform/ToneQueue.h"
+#include "platform/ToneRenderer.h"
 
 namespace {
 
 constexpr int kBufferSamples = 256;  // 5.3 ms at 48 kHz
 constexpr double kLagSeconds = kBufferSamples / 48000.0 + 0.002;
-constexpr double kResyncSeconds = 0.03;  // further off than this: jump to the clock
-constexpr double kNudge = 0.05;          // part of a smaller error taken up per buffer
 
 }  // namespace
 
 struct SdlAudio::Impl {
   SDL_AudioDeviceID device = 0;
-  ToneQueue* queue = nullptr;
   std::function<double()> now;
-  SquareSynth synth;
-  std::size_t next = 0;  // index of the next event to take from the queue
-  bool started = false;
-  double renderTime = 0;
+  ToneRenderer renderer{SquareSynth::kSampleRate, kLagSeconds};
   std::vector<float> buffer;
-  std::vector<ToneEvent> fresh;  // events picked up in one callback
 
   void Fill(std::int16_t* out, int samples) {
-    const double target = now() - kLagSeconds;
-    if (!started || std::abs(renderTime - target) > kResyncSeconds) {
-      renderTime = target;
-      started = true;
-    } else {
-      renderTime += (target - renderTime) * kNudge;
-    }
-    fresh.clear();
-    next = queue->TakeEvents(next, fresh);
-    for (const ToneEvent& e : fresh) synth.Add(e);
     if (buffer.size() < static_cast<std::size_t>(samples)) buffer.resize(samples);
-    synth.Render(renderTime, buffer.data(), static_cast<std::size_t>(samples));
+    renderer.Render(now(), buffer.data(), static_cast<std::size_t>(samples));
     for (int i = 0; i < samples; ++i) out[i] = SquareSynth::ToPcm16(buffer[i]);
-    renderTime += static_cast<double>(samples) / synth.SampleRate();
   }
 
   static void Callback(void* user, Uint8* stream, int bytes) {
@@ -68,11 +43,8 @@ bool SdlAudio::Open(ToneQueue& queue, std::function<double()> now) {
   Close();
   // The audio path takes events as they come; the queue need not keep the whole run.
   queue.SetKeepHistory(false);
-  impl_->queue = &queue;
   impl_->now = std::move(now);
-  impl_->synth.Reset();
-  impl_->next = queue.EventCount();
-  impl_->started = false;
+  impl_->renderer.Start(queue);
   SDL_AudioSpec want{};
   want.freq = SquareSynth::kSampleRate;
   want.format = AUDIO_S16SYS;
