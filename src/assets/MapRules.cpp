@@ -52,7 +52,7 @@ bool Walkable(const std::string& cell, int row, int col) {
 
 Rows AfterOpening(const Rows& rows) {
   Rows out = rows;
-  WriteInto(out, kRoverHome.row, kRoverHome.col - 4, "S  ");
+  WriteInto(out, kRoverHome.row, kRoverHome.col - 4, std::string{kShelfMark, kBlank, kBlank});
   WriteInto(out, kRoverHome.row, kRoverHome.col, kRover.substr(0, 1));
   return out;
 }

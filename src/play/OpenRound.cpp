@@ -38,7 +38,8 @@ void OpenRound() {
   G.RoverCarState = kCarAway;
   G.RoverRow = cells::kRoverHome.row;
   G.RoverCol = cells::kRoverHome.col;
-  WriteMap(G.RoverRow, G.RoverCol - 4, std::string("S  S ").substr(0, 3));
+  WriteMap(G.RoverRow, G.RoverCol - 4,
+           std::string{cells::kShelfMark, cells::kBlank, cells::kBlank});
   G.RoverX = cells::RoverSpriteX(G.RoverCol);
   G.RoverY = G.ElevatorY + 18;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);

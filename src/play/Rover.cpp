@@ -77,7 +77,7 @@ void ActOnCellAhead() {
     } else {
       TurnRound();
     }
-  } else if (cell == "S ") {
+  } else if (cell == std::string{cells::kShelfMark, cells::kBlank}) {
     G.RoverHeading = 3;
     if (MapText(cells::kStockDoor) == cells::kEmpty) {
       WriteMap(cells::kStockDoor, cells::kStockDoorShut);

@@ -11,9 +11,6 @@
 
 namespace {
 
-const std::string kTopDoor = "| ";    // the closed door of the repair room, row 5 column 59
-const std::string kStockDoor = " |";  // the closed stock-room door, row 5 column 21
-
 void DrawPlayerXor() { PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor); }
 
 // Whether the cell ahead is a lift cell above its platform with the Rover standing on the
@@ -40,7 +37,7 @@ void ActOnCellAhead() {
     G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
   } else if (play::IsBoxCell(cell)) {
     PickUpBox();
-  } else if (cell == kTopDoor) {
+  } else if (cell == cells::kTopDoorShut) {
     if (G.BatteryFull < G.BatteryCharge) {
       G.MoveResult = 1;
       DrawBox(467, 48, 468, 76, 0);
@@ -52,14 +49,14 @@ void ActOnCellAhead() {
       // The key that caused the message must not also count it down in this pass.
       G.KeyCode = 0;
     }
-  } else if (cell == " <") {
+  } else if (cell == cells::kRepairStation) {
     RunRepairMenu();
-  } else if (cell == kStockDoor) {
+  } else if (cell == cells::kStockDoorShut) {
     if (G.PlayerCol < 21) {
       G.StockLock = "Stock";
       G.RoundEnded = true;
     }
-  } else if (cell == "S ") {
+  } else if (cell == std::string{cells::kShelfMark, cells::kBlank}) {
     TakeFromStash();
   } else if (cell == wall) {
     // refused
@@ -152,11 +149,11 @@ void StepPlayer() {
   Arrive();
 
   // The repair room: a bounce in front of the station, the door closing behind the player.
-  std::string room = MapText(5, 59, 6);
+  std::string room = MapText(cells::kTopDoor, 6);
   if (room == "  D  <") {
     PlayBounce(G.SoundSetting, G.CellRow, G.CellCol);
   } else if (room == "     <") {
-    WriteMap(5, 59, "|");
+    WriteMap(cells::kTopDoor, cells::kTopDoorShut.substr(0, 1));
     DrawBox(467, 48, 468, 76, 7);
   }
 }

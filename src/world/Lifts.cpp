@@ -78,11 +78,11 @@ void MoveLift() {
     const bool last = p == e;
     if (playerRides) {
       PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
-      G.PlayerY = last ? (G.PlayerRow - 2 * d) * 14 - 16 : G.PlayerY - d;
+      G.PlayerY = last ? cells::PlayerSpriteY(G.PlayerRow - 2 * d) : G.PlayerY - d;
     }
     if (roverRides) {
       PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-      G.RoverY = last ? (G.RoverRow - 2 * d) * 14 - 10 : G.RoverY - d;
+      G.RoverY = last ? cells::RoverSpriteY(G.RoverRow - 2 * d) : G.RoverY - d;
     }
     if (d < 0) ColumnLine(x, b - p - 1, 0);
     ColumnLine(x, b - p, 15);
