@@ -2,8 +2,6 @@
 // (sound question, a round, the switch), the end of the round shows the win and the score,
 // "y" builds another robot with the charge carried over, and the keys it typed, replayed as
 // a plain key script through botlab-sim, give the same run.
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +18,7 @@
 #include "support/Files.h"
 #include "support/Headless.h"
 #include "support/Planner.h"
+#include "support/Sim.h"
 
 namespace {
 
@@ -53,14 +52,6 @@ class WonRoundTest : public HeadlessTest {
     c.seed = kSeed;
     c.dataDir = BuiltDataDir();
     return c;
-  }
-
-  int Sim(const std::vector<std::string>& args) {
-    std::string command = Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
-    for (const std::string& a : args) command += " " + Quote(a);
-    command += " >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };
 
@@ -176,10 +167,10 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
     std::ofstream(keep) << "# won round, seed " << kSeed << ", end screen at " << at << " s\n"
                         << script;
   }
-  ASSERT_EQ(
-      Sim({"--seed", std::to_string(kSeed), "--data", BuiltDataDir(), "--keys", dir + "/won.keys",
-           "--state", dir + "/state.json", "--shot", std::string(at) + ":" + dir + "/end.png"}),
-      0);
+  ASSERT_EQ(RunSim({"--seed", std::to_string(kSeed), "--data", BuiltDataDir(), "--keys",
+                    dir + "/won.keys", "--state", dir + "/state.json", "--shot",
+                    std::string(at) + ":" + dir + "/end.png"}),
+            0);
   const std::string replayed = ReadFile(dir + "/state.json");
   const std::string body = finalState.substr(0, finalState.find_last_not_of(" \n}") + 1);
   const std::string prefix = replayed.substr(0, body.size());
