@@ -15,9 +15,10 @@ namespace {
 const char* const kDataFile = "BOTLAB.DAT";
 const char* const kPictureFile = "BOTLAB.DWG";
 
-std::vector<std::uint8_t> ReadOrRefuse(const char* name) {
+// The first `maxBytes` bytes of the file, all the game reads of it.
+std::vector<std::uint8_t> ReadOrRefuse(const char* name, std::size_t maxBytes) {
   std::vector<std::uint8_t> bytes;
-  if (!ReadDataFile(name, bytes)) {
+  if (!ReadDataFile(name, bytes, maxBytes)) {
     throw DataFileError(std::string(name) + " cannot be read (looked for " + DataFilePath(name) +
                         ")");
   }
@@ -27,9 +28,12 @@ std::vector<std::uint8_t> ReadOrRefuse(const char* name) {
 }  // namespace
 
 void LoadDataFile() {
-  const std::vector<std::uint8_t> bytes = ReadOrRefuse(kDataFile);
+  // One byte more than the limit tells whether the file goes on past it.
+  std::vector<std::uint8_t> bytes = ReadOrRefuse(kDataFile, datafile::kDataFileReadBytes + 1);
+  const bool goesOn = bytes.size() > datafile::kDataFileReadBytes;
+  if (goesOn) bytes.resize(datafile::kDataFileReadBytes);
   datafile::DataFileContent content;
-  const std::string problem = datafile::ParseDataFile(bytes, content);
+  const std::string problem = datafile::ParseDataFile(bytes, content, true, goesOn);
   if (!problem.empty()) throw DataFileError(std::string(kDataFile) + ": " + problem);
   for (int row = 1; row <= datafile::kMapRows; ++row) {
     G.MapStart(row) = content.rows[static_cast<std::size_t>(row - 1)];
@@ -47,7 +51,8 @@ void LoadDataFile() {
 
 void LoadPictureAndSprites() {
   // On the hidden page: the picture and the four sprites cut straight from it.
-  const std::vector<std::uint8_t> bytes = ReadOrRefuse(kPictureFile);
+  const std::vector<std::uint8_t> bytes =
+      ReadOrRefuse(kPictureFile, datafile::kPictureFileReadBytes);
   const std::string problem = datafile::ParsePictureFile(bytes, G.PictureBuffer);
   if (!problem.empty()) throw DataFileError(std::string(kPictureFile) + ": " + problem);
   PutBlock(0, 0, G.PictureBuffer, PutMode::Copy);

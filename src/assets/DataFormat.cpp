@@ -86,15 +86,20 @@ bool ItemReader::ReadNumber(int& value, std::string& problem) {
   const bool ended =
       pos_ >= bytes_.size() || bytes_[pos_] == kComma || bytes_[pos_] == kBlank || AtLineEnd();
   if (digits == 0 || !ended) {
+    // The item as far as its separator, cut short in the message if it runs long.
+    constexpr std::size_t kShown = 80;
     std::size_t stop = start;
-    while (stop < bytes_.size() && bytes_[stop] != kComma && bytes_[stop] != kCr &&
-           bytes_[stop] != kLf) {
+    while (stop < bytes_.size() && stop - start <= kShown && bytes_[stop] != kComma &&
+           bytes_[stop] != kCr && bytes_[stop] != kLf) {
       ++stop;
     }
+    if (stop >= bytes_.size()) hitEnd_ = true;
+    const bool cut = stop - start > kShown;
+    if (cut) stop = start + kShown;
     problem = "\"" +
               std::string(bytes_.begin() + static_cast<long>(start),
                           bytes_.begin() + static_cast<long>(stop)) +
-              "\" is not a whole number";
+              (cut ? "...\"" : "\"") + " is not a whole number";
     return false;
   }
   value = static_cast<int>(negative ? -magnitude : magnitude);
@@ -104,9 +109,9 @@ bool ItemReader::ReadNumber(int& value, std::string& problem) {
   return true;
 }
 
-std::string ParseDataFile(const std::vector<std::uint8_t>& bytes, DataFileContent& content,
-                          bool checkRows) {
-  ItemReader reader(bytes);
+namespace {
+
+std::string ParseItems(ItemReader& reader, DataFileContent& content, bool checkRows) {
   for (int row = 1; row <= kMapRows; ++row) {
     std::string& text = content.rows[static_cast<std::size_t>(row - 1)];
     if (!reader.ReadText(text)) {
@@ -135,6 +140,18 @@ std::string ParseDataFile(const std::vector<std::uint8_t>& bytes, DataFileConten
     }
   }
   return "";
+}
+
+}  // namespace
+
+std::string ParseDataFile(const std::vector<std::uint8_t>& bytes, DataFileContent& content,
+                          bool checkRows, bool fileGoesOn) {
+  ItemReader reader(bytes);
+  const std::string problem = ParseItems(reader, content, checkRows);
+  // An item cut off where the loader stopped reading says nothing about the file itself.
+  if (problem.empty() || !fileGoesOn || !reader.HitEnd()) return problem;
+  return "its " + std::to_string(kItems) + " items run past the first " +
+         std::to_string(bytes.size()) + " bytes, all of the file the game reads";
 }
 
 std::string ParsePictureFile(const std::vector<std::uint8_t>& bytes,

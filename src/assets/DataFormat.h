@@ -27,10 +27,13 @@ class ItemReader {
   // `problem` says which.
   bool ReadNumber(int& value, std::string& problem);
   bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // Whether reading has met the end of the bytes (an item or a problem ran into it).
+  bool HitEnd() const { return hitEnd_ || AtEnd(); }
 
  private:
   const std::vector<std::uint8_t>& bytes_;
   std::size_t pos_ = 0;
+  bool hitEnd_ = false;
   void SkipBlanks();
   void SkipSeparator();
   bool AtLineEnd() const;
@@ -42,19 +45,29 @@ struct DataFileContent {
   std::array<int, kPaletteEntries> flashPalette{};
 };
 
+// The loader reads no more of BOTLAB.DAT than this: the 57 items of a sound file take about
+// 2 KB, and whatever lies beyond them is never read, however large the file.
+constexpr std::size_t kDataFileReadBytes = 1 << 20;
+
 // Reads the 57 items. Returns "" on success, else what is wrong (without the file name).
 // `checkRows` also refuses rows that are not 80 characters, which the play code relies on.
+// `fileGoesOn` says that the file is longer than `bytes` (the loader's limit); an item that
+// runs into the end of the bytes is then refused as running past what the game reads.
 std::string ParseDataFile(const std::vector<std::uint8_t>& bytes, DataFileContent& content,
-                          bool checkRows = true);
+                          bool checkRows = true, bool fileGoesOn = false);
 
 // The picture file: header (0xFD, segment, offset, N) and the N bytes of one image block.
 constexpr int kPictureBufferBytes = 4000;
 constexpr int kPictureMinWidth = 70;
 constexpr int kPictureMinHeight = 101;
 
+// All of the picture file the game reads: the header and at most a full buffer.
+constexpr std::size_t kPictureHeaderBytes = 7;
+constexpr std::size_t kPictureFileReadBytes = kPictureHeaderBytes + kPictureBufferBytes;
+
 // Checks the header and the block and copies the block into `block`. Returns "" on success,
 // else what is wrong. Never reads more than N bytes after the header, and refuses N above
-// the size of the picture buffer.
+// the size of the picture buffer, so the first kPictureFileReadBytes of the file decide.
 std::string ParsePictureFile(const std::vector<std::uint8_t>& bytes,
                              std::vector<std::uint8_t>& block);
 

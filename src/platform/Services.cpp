@@ -6,11 +6,11 @@
 // can sleep (the window) or jump its virtual clock (headless).
 #include "platform/Services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "platform/Ega.h"
 #include "platform/Host.h"
@@ -136,13 +136,22 @@ std::string DataFilePath(const std::string& name) {
   return (std::filesystem::path(CurrentHost().DataDirectory()) / name).string();
 }
 
-bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes) {
+bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+  bytes.clear();
   const std::string path = DataFilePath(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;  // a folder opens, too
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // In blocks, so that a short file never costs the whole limit.
+  constexpr std::size_t kBlock = 64 * 1024;
+  while (bytes.size() < maxBytes && in) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + std::min(kBlock, maxBytes - start));
+    in.read(reinterpret_cast<char*>(bytes.data() + start),
+            static_cast<std::streamsize>(bytes.size() - start));
+    bytes.resize(start + static_cast<std::size_t>(in.gcount()));
+  }
   return !in.bad();
 }
 

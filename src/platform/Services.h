@@ -87,9 +87,11 @@ void Tone(int frequency, double ticks);
 void Music(const std::string& notes);
 
 // ---- Files and host facts -----------------------------------------------------------------
-// Reads a whole data file (BOTLAB.DAT, BOTLAB.DWG) from the data directory. Returns false
-// when it cannot be opened; records nothing itself.
-bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes);
+// Reads the first `maxBytes` bytes of a data file (BOTLAB.DAT, BOTLAB.DWG) from the data
+// directory, or all of it when it is shorter, so that a file of any size costs no more
+// memory and time than that. Returns false when it cannot be opened or read; records
+// nothing itself.
+bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 // The path the data file would be read from, for messages.
 std::string DataFilePath(const std::string& name);
 // A random seed the host forces (the simulator's --seed), or -1 to take it from the clock.

@@ -119,6 +119,44 @@ TEST(ParseDataFile, NamesWhatIsWrong) {
   }
 }
 
+TEST(ParseDataFile, AnItemCutByTheReadLimitIsNamedSo) {
+  struct Case {
+    std::string bytes;
+    bool fileGoesOn;
+    std::string problem;
+  };
+  const std::string sound = DataText({});
+  const std::string cutInRow = sound.substr(0, 4 * 82 + 40);  // inside row 5
+  const std::string cutInPalette = sound.substr(0, sound.size() - 5);
+  const std::string badRow = DataText({Row('a'), std::string(79, 'c')});
+  const std::string runPast = "its 57 items run past the first ";
+  const Case cases[] = {
+      {cutInRow, true,
+       runPast + std::to_string(cutInRow.size()) + " bytes, all of the file the game reads"},
+      {cutInRow, false, "map row 5 has 40 characters, the play-field needs 80"},
+      {cutInPalette, true,
+       runPast + std::to_string(cutInPalette.size()) + " bytes, all of the file the game reads"},
+      {sound.substr(0, 25 * 82), true, runPast + "2050 bytes, all of the file the game reads"},
+      // A fault before the cut is the file's own.
+      {badRow.substr(0, 300), true, "map row 2 has 79 characters, the play-field needs 80"},
+      {sound, true, ""},
+  };
+  for (const auto& c : cases) {
+    datafile::DataFileContent content;
+    EXPECT_EQ(datafile::ParseDataFile(Bytes(c.bytes), content, true, c.fileGoesOn), c.problem)
+        << c.bytes.size() << " bytes";
+  }
+}
+
+TEST(ItemReader, ALongBadNumberIsShownCutShort) {
+  const auto bytes = Bytes(std::string(300, 'z') + ",1");
+  datafile::ItemReader reader(bytes);
+  int value = 0;
+  std::string problem;
+  EXPECT_FALSE(reader.ReadNumber(value, problem));
+  EXPECT_EQ(problem, "\"" + std::string(80, 'z') + "...\" is not a whole number");
+}
+
 class LoadDataFileTest : public HeadlessTest {
  protected:
   HeadlessConfig config() const override {

@@ -126,12 +126,28 @@ TEST_F(DataFileTest, FilesAreReadWholeAndUnchanged) {
   for (const Case& c : cases) {
     std::ofstream(dir + "/" + c.name, std::ios::binary) << c.content;
     std::vector<std::uint8_t> bytes = {1, 2, 3};
-    ASSERT_TRUE(ReadDataFile(c.name, bytes)) << c.name;
+    ASSERT_TRUE(ReadDataFile(c.name, bytes, 1 << 20)) << c.name;
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.content) << c.name;
     EXPECT_EQ(DataFilePath(c.name), dir + "/" + c.name);
   }
   std::vector<std::uint8_t> bytes;
-  EXPECT_FALSE(ReadDataFile("MISSING.DAT", bytes));
+  EXPECT_FALSE(ReadDataFile("MISSING.DAT", bytes, 100));
+}
+
+TEST_F(DataFileTest, ReadsNoMoreThanItsLimit) {
+  const std::string dir = ScratchDir();
+  UseDataDir(dir);
+  // Longer than the blocks the file is read in, so that a limit inside the second block
+  // and one past the end are both met.
+  std::string content(200 * 1024, 'a');
+  for (std::size_t i = 0; i < content.size(); i += 7) content[i] = static_cast<char>(i % 251);
+  std::ofstream(dir + "/BIG", std::ios::binary) << content;
+  for (const std::size_t limit :
+       {std::size_t{0}, std::size_t{1}, std::size_t{70000}, content.size(), content.size() + 1}) {
+    std::vector<std::uint8_t> bytes = {9};
+    ASSERT_TRUE(ReadDataFile("BIG", bytes, limit)) << limit;
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content.substr(0, limit)) << limit;
+  }
 }
 
 TEST_F(DataFileTest, AFolderIsNoFile) {
@@ -139,7 +155,7 @@ TEST_F(DataFileTest, AFolderIsNoFile) {
   std::filesystem::create_directory(dir + "/BOTLAB.DAT");
   UseDataDir(dir);
   std::vector<std::uint8_t> bytes;
-  EXPECT_FALSE(ReadDataFile("BOTLAB.DAT", bytes));
+  EXPECT_FALSE(ReadDataFile("BOTLAB.DAT", bytes, 100));
 }
 
 }  // namespace

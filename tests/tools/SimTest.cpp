@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -21,8 +22,10 @@ namespace {
 class SimTest : public HeadlessTest {
  protected:
   // Runs botlab-sim with the arguments; returns its exit code, its stderr in `errors`.
-  int Sim(const std::vector<std::string>& args, std::string* errors = nullptr) {
-    std::string command = Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
+  // `limits` is put in front of the command in the shell (a ulimit).
+  int Sim(const std::vector<std::string>& args, std::string* errors = nullptr,
+          const std::string& limits = "") {
+    std::string command = limits + Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = ScratchDir() + "/stderr.txt";
     command += " >/dev/null 2>" + Quote(errPath);
@@ -150,6 +153,67 @@ TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
     std::string errors;
     EXPECT_EQ(Sim(args, &errors), c.code) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(errors.substr(0, errors.find('\n')), c.message) << c.args[0] << " " << c.args[1];
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// Faults of the data files, each with its smallest fixture: a folder holding the built files
+// with one of them replaced or grown. A file of any size is read in bounded memory and time.
+TEST_F(SimTest, DataFileFaultsEndWithTheirExitCodeAndMessage) {
+  const std::uintmax_t kHuge = std::uintmax_t{3} << 30;  // 3 GB, sparse: no disk is used
+  struct Case {
+    std::string name;
+    std::function<void(const std::string& dir)> make;
+    int code;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a huge empty data file",
+       [&](const std::string& dir) {
+         std::ofstream(dir + "/BOTLAB.DAT");
+         std::filesystem::resize_file(dir + "/BOTLAB.DAT", kHuge);
+       },
+       1,
+       "botlab: BOTLAB.DAT: its 57 items run past the first 1048576 bytes, all of the file the "
+       "game reads"},
+      {"a huge empty picture file",
+       [&](const std::string& dir) {
+         std::ofstream(dir + "/BOTLAB.DWG");
+         std::filesystem::resize_file(dir + "/BOTLAB.DWG", kHuge);
+       },
+       1, "botlab: BOTLAB.DWG: it does not start with the picture mark 0xFD"},
+      {"both files grown huge after what the game reads",
+       [&](const std::string& dir) {
+         std::filesystem::resize_file(dir + "/BOTLAB.DAT", kHuge);
+         std::filesystem::resize_file(dir + "/BOTLAB.DWG", kHuge);
+       },
+       0, ""},
+  };
+  // A gigabyte of address space is far less than the files; ASan reserves more than that
+  // for itself, so its builds run without the limit.
+  const std::string limits = kAddressSanitizer ? "" : "ulimit -v 1048576; ";
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir() + "/data";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    for (const char* name : {"BOTLAB.DAT", "BOTLAB.DWG"})
+      std::filesystem::copy_file(BuiltDataDir() + "/" + name, dir + "/" + name);
+    c.make(dir);
+    std::string errors;
+    EXPECT_EQ(Sim({"--data", dir, "--until", "8"}, &errors, limits), c.code) << c.name;
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), c.message) << c.name;
+    std::filesystem::remove_all(dir);
   }
 }
 
