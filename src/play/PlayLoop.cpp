@@ -148,6 +148,8 @@ void RunPlayLoop() {
   }
   play::CheckPass();
   FinishRound();
+  // However it ended, the round is over until the next one starts.
+  G.RoundEnded = true;
 }
 
 void FinishRound() {

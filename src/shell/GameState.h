@@ -126,8 +126,9 @@ struct GameState {
   int PartNo = 0;
   std::string BoxPart;
 
-  // Set by a handler that ends the round at once (the stock-room lock-in, a refused step
-  // with negative charge); the play loop then finishes the round.
+  // Bookkeeping of the play loop (not game data): set by a handler that ends the round at
+  // once (the stock-room lock-in, a refused step with negative charge), and by the play loop
+  // when a round is over, however it ended; cleared when the next round's loop starts.
   bool RoundEnded = false;
 };
 

@@ -4,6 +4,12 @@
 //   botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]
 //              [--shot SECONDS:FILE.png]... [--final-shot FILE.png]
 //              [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]
+//              [--autoplay] [--autoplay-rounds N] [--record-keys FILE]
+//
+// --autoplay lets the autopilot answer every poll once the key script has run out;
+// --autoplay-rounds N (implies --autoplay) answers " Build another" with yes N - 1 times and
+// then with no, and prints one line per round; --record-keys writes every key typed as a key
+// script that replays the run with --keys.
 //
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
 // data-file error, 2 for bad arguments or an output that could not be written.
@@ -19,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Autopilot.h"
 #include "platform/Ega.h"
 #include "platform/Host.h"
 #include "platform/Png.h"
@@ -33,7 +40,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]\n"
     "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
-    "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n";
+    "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n"
+    "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n";
 
 struct BadArguments : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -50,6 +58,9 @@ struct Options {
   std::string keysPath;
   std::vector<Shot> shots;
   std::string finalShot, statePath, tonesPath, wavPath;
+  bool autoplay = false;
+  int autoplayRounds = 1;
+  std::string recordPath;
 };
 
 double ParseSeconds(const std::string& text, const std::string& option) {
@@ -103,6 +114,20 @@ Options ParseArguments(int argc, char** argv) {
       o.wavPath = value();
     } else if (arg == "--no-play-display") {
       o.config.playDisplay = false;
+    } else if (arg == "--autoplay") {
+      o.autoplay = true;
+    } else if (arg == "--autoplay-rounds") {
+      const std::string text = value();
+      int rounds = 0;
+      const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), rounds);
+      if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || rounds < 1 ||
+          rounds > 1000) {
+        throw BadArguments("--autoplay-rounds wants a whole number 1-1000, not \"" + text + "\"");
+      }
+      o.autoplay = true;
+      o.autoplayRounds = rounds;
+    } else if (arg == "--record-keys") {
+      o.recordPath = value();
     } else {
       throw BadArguments("unknown argument \"" + arg + "\"");
     }
@@ -158,6 +183,30 @@ std::string StateJson(EndedBy ended, double seconds) {
   return json;
 }
 
+// A key script cut into pieces of one key each, with the waits before it; waits at the end
+// make a last piece.
+std::vector<std::string> ScriptChunks(const std::string& script) {
+  std::vector<std::string> chunks;
+  std::string piece;
+  std::istringstream lines(script);
+  std::string line;
+  while (std::getline(lines, line)) {
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos) line.erase(hash);
+    std::istringstream words(line);
+    std::string token;
+    while (words >> token) {
+      piece += piece.empty() ? token : " " + token;
+      if (token[0] != '+' || token.size() == 1) {
+        chunks.push_back(piece);
+        piece.clear();
+      }
+    }
+  }
+  if (!piece.empty()) chunks.push_back(piece);
+  return chunks;
+}
+
 int Run(const Options& o) {
   std::string script;
   if (!o.keysPath.empty()) {
@@ -176,9 +225,34 @@ int Run(const Options& o) {
 
   HeadlessHost host(o.config);
   try {
-    host.SetKeyScript(script);
+    host.SetKeyScript(o.autoplay ? "" : script);
   } catch (const std::invalid_argument& e) {
     throw BadArguments(o.keysPath + ": " + e.what());
+  }
+  // With the autopilot the script is typed through it, a key (with the waits before it) at a
+  // time, so that it knows where the game stands when the script runs out.
+  autopilot::Options pilotOptions;
+  pilotOptions.rounds = o.autoplayRounds;
+  autopilot::Autopilot pilot(pilotOptions);
+  std::vector<std::string> lead;
+  if (o.autoplay) {
+    try {
+      host.SetKeyScript(script);  // only to check it
+    } catch (const std::invalid_argument& e) {
+      throw BadArguments(o.keysPath + ": " + e.what());
+    }
+    host.SetKeyScript("");
+    lead = ScriptChunks(script);
+  }
+  std::size_t nextLead = 0;
+  std::string recorded;
+  if (o.autoplay) {
+    host.SetKeySource([&]() -> std::string {
+      if (nextLead < lead.size()) return pilot.Type(lead[nextLead++]);
+      return pilot.Next();
+    });
+  } else if (!o.recordPath.empty()) {
+    recorded = script;
   }
   Ega ega;
   ToneQueue tones(&host);
@@ -234,6 +308,21 @@ int Run(const Options& o) {
   if (!o.wavPath.empty() && !WriteWav(sounded, o.config.startSeconds, end, o.wavPath)) {
     std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";
     filesOk = false;
+  }
+  if (!o.recordPath.empty()) {
+    std::ofstream out(o.recordPath, std::ios::binary);
+    out << (o.autoplay ? pilot.Keys() : recorded);
+    out.close();
+    if (!out) std::cerr << "botlab-sim: cannot write " << o.recordPath << "\n";
+    filesOk = filesOk && static_cast<bool>(out);
+  }
+  if (o.autoplay) {
+    int round = 0;
+    for (const autopilot::RoundReport& r : pilot.Rounds()) {
+      std::printf("round %d: %s, %.1f s, score %d, batteries %d%s%s\n", ++round,
+                  autopilot::OutcomeName(r.outcome), r.seconds, r.score, r.batteries,
+                  r.reason.empty() ? "" : ": ", r.reason.c_str());
+    }
   }
   InstallHost(nullptr, nullptr, nullptr);
   if (!filesOk && code == 0) code = 2;

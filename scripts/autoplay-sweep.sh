@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Lets the autopilot play ROUNDS rounds (answering " Build another" with yes in between) on
+# every seed of SEEDS, one botlab-sim run per seed, and prints one line per round (seed,
+# round, outcome, virtual seconds from the round's first key, score, batteries taken) and a
+# summary: wins per round, the median and the longest won round, every round that was not
+# won, and the wall time of the runs.
+#
+#   scripts/autoplay-sweep.sh [SEEDS] [ROUNDS]
+#     SEEDS   a range "FIRST-LAST" or a single seed (default 0-99)
+#     ROUNDS  rounds per seed (default 3)
+#   JOBS=N    runs N seeds at a time (default 1: the wall time is then that of one core)
+#   BUILD=DIR the build directory holding botlab-sim (default build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seeds=${1:-0-99}
+rounds=${2:-3}
+jobs=${JOBS:-1}
+build=${BUILD:-build}
+sim=$build/botlab-sim
+if [ ! -x "$sim" ]; then
+  echo "autoplay-sweep: no $sim; build first (scripts/test.sh)" >&2
+  exit 2
+fi
+case "$seeds" in
+  *-*) first=${seeds%-*} last=${seeds#*-} ;;
+  *) first=$seeds last=$seeds ;;
+esac
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# A round lasts at most 1800 virtual seconds; give each run room for all of them.
+until=$((rounds * 1900 + 600))
+start=$(date +%s.%N)
+seq "$first" "$last" | xargs -P "$jobs" -I{} sh -c \
+  '"$1" --data "$5" --seed {} --autoplay-rounds "$2" --until "$3" > "$4/{}.txt" 2>&1 || echo "exit $?" >> "$4/{}.txt"' \
+  sh "$sim" "$rounds" "$until" "$out" "$build"
+end=$(date +%s.%N)
+
+printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' seed round outcome seconds score batteries reason
+for seed in $(seq "$first" "$last"); do
+  lines=$(grep -c '^round ' "$out/$seed.txt" || true)
+  { grep '^round ' "$out/$seed.txt" || true; } | sed -E \
+    's/^round ([0-9]+): ([a-z ]+), ([0-9.]+) s, score (-?[0-9]+), batteries ([0-9]+)(: (.*))?$/\1|\2|\3|\4|\5|\7/' |
+    while IFS='|' read -r round outcome secs score batteries reason; do
+      printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' "$seed" "$round" "$outcome" "$secs" "$score" \
+        "$batteries" "$reason"
+    done
+  for ((r = lines + 1; r <= rounds; r++)); do
+    printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' "$seed" "$r" "not played" - - - \
+      "$(grep -v '^round ' "$out/$seed.txt" | tail -1)"
+  done
+done >"$out/table"
+cat "$out/table"
+
+awk -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
+  NR > 0 {
+    played[$2]++
+    if ($3 == "won") { won[$2]++; secs[++n] = $4 }
+    if ($4 != "-" && $4 + 0 > longest) longest = $4 + 0
+  }
+  END {
+    print ""
+    for (r = 1; r <= rounds; r++)
+      printf "round %d: %d of %d won\n", r, won[r], played[r]
+    if (n > 0) {
+      # Median of the won rounds.
+      for (i = 1; i <= n; i++) for (j = i + 1; j <= n; j++) if (secs[j] < secs[i]) { t = secs[i]; secs[i] = secs[j]; secs[j] = t }
+      median = n % 2 ? secs[(n + 1) / 2] : (secs[n / 2] + secs[n / 2 + 1]) / 2
+      printf "won rounds: %d, median %.1f virtual s\n", n, median
+    }
+    printf "longest round: %.1f virtual s\n", longest
+    printf "wall time: %.2f s\n", wall
+  }' "$out/table"

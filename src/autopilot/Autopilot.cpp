@@ -1,0 +1,719 @@
+// The autopilot's play: a shortest-time search over the floors, the lifts and the car, run
+// afresh on the live map at every key, and a short list of goals in order of urgency.
+//
+// The world model, in map cells (row, column), figures on the odd rows 5-23, odd columns:
+// - walking: into a blank cell; a box cell opens the pick-up prompt; the repair room's door
+//   opens with more than a battery of charge; the stock-room door only when it stands open;
+// - a lift cell on one of its floors: walked into when the platform is on that floor (the
+//   platform is called there first), or dropped into from above when the platform is lower;
+//   a rider goes a storey per key press, never up into the ceiling at the top stop;
+// - the shaft, column 41: entered only when the car stands at that floor with nowhere to go,
+//   called there from outside its way; in the car a digit rides to any floor, pressed again
+//   whenever a drifting car has wandered off.
+// Nobody stands beside the shaft while the car has somewhere to go (it complains and costs
+// charge at every pass), nobody walks into the shaft without the car, and the stock room is
+// entered only with its door open and the Rover off the top floor's west end.
+#include "autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <queue>
+#include <string>
+#include <vector>
+
+#include "shell/GameState.h"
+#include "ui/Ui.h"
+
+namespace autopilot {
+namespace {
+
+constexpr int kTopRow = 5, kGroundRow = 23;
+constexpr int kFirstCol = 3, kLastCol = 77;
+constexpr int kShaftCol = 41;
+constexpr int kBenchCol = 61;                    // where the player stands at the workbench
+constexpr int kRepairRow = 5, kRepairCol = 61;   // in front of the repair station
+constexpr int kSwitchRow = 17, kSwitchCol = 51;  // in front of the robot's switch
+constexpr int kStockDoorCol = 21;                // the stock-room door, on the top floor
+constexpr int kShelfStandCol = 9;                // in front of the stash shelf
+constexpr int kStockCol = 15;                    // beside the battery stock, ground floor
+constexpr Decimal kRoverDelay = 10000;           // 1 s between the Rover's ticks
+constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
+
+// Rough virtual seconds of the moves, for the search.
+constexpr double kStepSeconds = 0.45;
+constexpr double kStoreySeconds = 0.65;  // a lift moving one storey
+constexpr double kFloorSeconds = 0.75;   // the car moving one floor
+
+constexpr int kRows = 26, kCols = 81;
+
+int FloorOf(int row) { return (kGroundRow - row) / 2; }
+int RowOf(int floor) { return kGroundRow - 2 * floor; }
+
+// Two characters of the live map from (row, col), NUL beyond the row's end.
+std::string Cell(int row, int col) {
+  std::string s(2, '\0');
+  if (row < 1 || row > 25) return s;
+  const std::string& line = G.Map(row);
+  for (int i = 0; i < 2; ++i) {
+    const int at = col - 1 + i;
+    if (at >= 0 && at < static_cast<int>(line.size())) s[static_cast<std::size_t>(i)] = line[at];
+  }
+  return s;
+}
+
+bool IsBox(const std::string& cell) { return cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' '; }
+bool IsStock(const std::string& cell) { return cell == "\xFE\xFE" || cell == "\xFE "; }
+
+int LiftAt(int row, int col) {
+  int lift = 0;
+  std::string letter;
+  FindLiftAt(row, col, lift, letter);
+  return lift;
+}
+
+int PlatformRow(int lift) {
+  int x = 0, base = 0, travel = 0, row = 0;
+  GetLiftGeometry(lift, G.LiftPos, x, base, travel, row);
+  return row;
+}
+
+// The rows a lift serves, top first, and its map column.
+struct LiftInfo {
+  int col = 0;
+  std::vector<int> stops;
+};
+const std::array<LiftInfo, 10>& Lifts() {
+  static const std::array<LiftInfo, 10> lifts = [] {
+    std::array<LiftInfo, 10> out{};
+    for (int c = kFirstCol; c <= kLastCol; c += 2) {
+      for (int r = kTopRow; r <= kGroundRow; r += 2) {
+        const int lift = LiftAt(r, c);
+        if (lift < 1 || lift > 9) continue;
+        out[static_cast<std::size_t>(lift)].col = c;
+        out[static_cast<std::size_t>(lift)].stops.push_back(r);
+      }
+    }
+    return out;
+  }();
+  return lifts;
+}
+
+std::string LiftKey(int lift) { return std::string(1, static_cast<char>('A' + lift - 1)); }
+std::string DigitKey(int floor) { return std::string(1, static_cast<char>('0' + floor)); }
+std::string ArrowKey(int dir) { return dir < 0 ? "Left" : "Right"; }
+
+bool CarIdleAt(int row) {
+  return G.ElevatorFloor == FloorOf(row) && G.ElevatorTarget == G.ElevatorFloor;
+}
+bool CarBusy() { return G.ElevatorTarget != G.ElevatorFloor; }
+bool CanCarry() { return G.FullBatteries + G.BoxesCarried < 4; }
+bool Broken(int machine) { return G.MachineStatus(machine) == "Broke"; }
+bool PartBroken(const std::string& part) {
+  return !part.empty() && G.PartStatus(part[0] - '0') == "Broke";
+}
+bool RoverInStockRoom() { return G.RoverRow == kTopRow && G.RoverCol < kStockDoorCol; }
+bool InStockRoom(int row, int col) { return row == kTopRow && col < kStockDoorCol; }
+
+int BenchRow(const std::string& part) {
+  if (part == "1") return 19;
+  if (part >= "2" && part <= "4") return 21;
+  return 23;
+}
+
+int ShelfBoxes() {
+  int n = 0;
+  for (int i = 1; i <= 8; ++i) n += !G.Stash(i).empty();
+  return n;
+}
+
+enum class Move { Walk, IntoLift, Drop, Ride, IntoCar, CarRide };
+
+struct Edge {
+  Move move = Move::Walk;
+  int row = 0, col = 0;  // where it leads
+  int dir = 0;           // -1 left, +1 right for the moves on foot
+  int lift = 0;
+  double cost = 0;
+};
+
+// Whether the player may walk into (row, col) now, and at what extra cost.
+bool Walkable(int fromRow, int fromCol, int row, int col, bool stockRoomOk, double& extra) {
+  const std::string cell = Cell(row, col);
+  extra = 0;
+  if (row == kTopRow && col == kStockDoorCol) {
+    // The stock-room door, open; never toward it from inside unless it is safe to leave.
+    if (cell != "  " && cell != "D ") return false;
+    if (fromCol > col && !stockRoomOk) return false;
+    return true;
+  }
+  if (InStockRoom(row, col) && !InStockRoom(fromRow, fromCol) && !stockRoomOk) return false;
+  if (cell == "  " || cell == "D ") return true;
+  if (cell == "C ") {
+    extra = 6;
+    return true;
+  }
+  if (IsBox(cell)) {
+    extra = CanCarry() ? 1 : 40;
+    return true;
+  }
+  if (cell == "| ") return G.BatteryCharge > G.BatteryFull;
+  return false;
+}
+
+// The moves from a cell, judged on the state as it is now; moves that need the machinery
+// brought over first cost more.
+void EdgesFrom(int row, int col, bool stockRoomOk, std::vector<Edge>& out) {
+  out.clear();
+  const int here = LiftAt(row, col);
+  for (int dir : {-1, +1}) {
+    const int c = col + 2 * dir;
+    if (c < kFirstCol || c > kLastCol) continue;
+    const int lift = LiftAt(row, c);
+    if (lift >= 1 && lift <= 9) {
+      const int platform = PlatformRow(lift);
+      const double call = std::abs(platform - row) / 2 * kStoreySeconds + 0.3;
+      out.push_back(
+          {Move::IntoLift, row, c, dir, lift, kStepSeconds + (platform == row ? 0 : call)});
+      for (int stop : Lifts()[static_cast<std::size_t>(lift)].stops) {
+        if (stop <= row) continue;
+        const double fetch =
+            platform == stop ? 0 : std::abs(platform - stop) / 2 * kStoreySeconds + 0.3;
+        out.push_back({Move::Drop, stop, c, dir, lift, kStepSeconds + 1.5 + fetch});
+      }
+      continue;
+    }
+    if (lift == 10) {
+      const double wait =
+          CarIdleAt(row) ? 0 : 2 + std::abs(G.ElevatorFloor - FloorOf(row)) * kFloorSeconds;
+      out.push_back({Move::IntoCar, row, c, dir, 0, kStepSeconds + wait});
+      continue;
+    }
+    double extra = 0;
+    if (Walkable(row, col, row, c, stockRoomOk, extra))
+      out.push_back({Move::Walk, row, c, dir, 0, kStepSeconds + extra});
+  }
+  if (here >= 1 && here <= 9) {
+    const std::vector<int>& stops = Lifts()[static_cast<std::size_t>(here)].stops;
+    const bool top = !stops.empty() && stops.front() == row;
+    if (!top && std::find(stops.begin(), stops.end(), row - 2) != stops.end())
+      out.push_back({Move::Ride, row - 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
+    if (std::find(stops.begin(), stops.end(), row + 2) != stops.end() && !top)
+      out.push_back({Move::Ride, row + 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
+  }
+  if (here == 10 && col == kShaftCol) {
+    const double drift = Broken(10) ? 2.5 : 1;
+    for (int f = 0; f <= 9; ++f) {
+      if (RowOf(f) == row) continue;
+      out.push_back({Move::CarRide, RowOf(f), col, 0, 0,
+                     0.5 + drift * std::abs(RowOf(f) - row) / 2 * kFloorSeconds});
+    }
+  }
+}
+
+struct Search {
+  std::array<std::array<double, kCols>, kRows> dist{};
+  std::array<std::array<Edge, kCols>, kRows> via{};
+  std::array<std::array<std::pair<int, int>, kCols>, kRows> from{};
+};
+
+constexpr double kFar = 1e18;
+
+void RunSearch(Search& s, int row, int col, bool stockRoomOk) {
+  for (auto& r : s.dist) r.fill(kFar);
+  using Item = std::pair<double, std::pair<int, int>>;
+  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+  s.dist[row][col] = 0;
+  queue.push({0, {row, col}});
+  std::vector<Edge> edges;
+  while (!queue.empty()) {
+    const auto [d, at] = queue.top();
+    queue.pop();
+    const auto [r, c] = at;
+    if (d > s.dist[r][c]) continue;
+    EdgesFrom(r, c, stockRoomOk, edges);
+    for (const Edge& e : edges) {
+      const double nd = d + e.cost;
+      if (nd < s.dist[e.row][e.col]) {
+        s.dist[e.row][e.col] = nd;
+        s.via[e.row][e.col] = e;
+        s.from[e.row][e.col] = {r, c};
+        queue.push({nd, {e.row, e.col}});
+      }
+    }
+  }
+}
+
+// The first two moves of the shortest way to (row, col); false when there is none.
+bool FirstMoves(const Search& s, int fromRow, int fromCol, int row, int col, Edge& first,
+                Edge& second, bool& hasSecond) {
+  if (s.dist[row][col] >= kFar) return false;
+  std::vector<Edge> path;
+  int r = row, c = col;
+  while (r != fromRow || c != fromCol) {
+    path.push_back(s.via[r][c]);
+    const auto [pr, pc] = s.from[r][c];
+    r = pr;
+    c = pc;
+    if (path.size() > kRows * kCols) return false;
+  }
+  if (path.empty()) return false;
+  first = path.back();
+  hasSecond = path.size() > 1;
+  if (hasSecond) second = path[path.size() - 2];
+  return true;
+}
+
+Decimal Now() { return ClockNow(); }
+double SecondsSince(Decimal then) {
+  Decimal d = Now() - then;
+  if (d < 0) d += ToDecimal(86400);
+  return static_cast<double>(d) / 10000.0;
+}
+
+bool IsWait(const std::string& token) { return !token.empty() && token[0] == '+'; }
+
+std::vector<std::string> Tokens(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == '#') {
+      while (i < text.size() && text[i] != '\n') ++i;
+      continue;
+    }
+    if (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r') {
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '\t' &&
+           text[end] != '\r')
+      ++end;
+    out.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+char Upper(const std::string& token) {
+  if (token.size() != 1) return 0;
+  const char c = token[0];
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+}
+
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) {
+  switch (outcome) {
+    case Outcome::Won:
+      return "won";
+    case Outcome::Stranded:
+      return "stranded";
+    case Outcome::OutOfBatteries:
+      return "out of batteries";
+    case Outcome::LockedIn:
+      return "locked in";
+    case Outcome::GaveUp:
+      break;
+  }
+  return "gave up";
+}
+
+Autopilot::Autopilot(Options options) : options_(options) {}
+
+std::string Autopilot::Progress() const {
+  char text[200];
+  std::snprintf(text, sizeof text,
+                "round %zu, fitted %d, carried %d, charge %d, at (%d,%d), goal %s, batteries %d",
+                rounds_.size() + 1, G.PartsFitted, G.BoxesCarried, G.BatteryCharge, G.PlayerRow,
+                G.PlayerCol, goal_.c_str(), batteries_);
+  return text;
+}
+
+// Where the game waits now: a question when no round is on, else what the keys say.
+Autopilot::Waiting Autopilot::Where() {
+  const bool title = G.Map(kTopRow).empty();
+  if (title || G.RoundEnded) {
+    if (inRound_) EndRound();
+    waiting_ = Waiting::Question;
+    return waiting_;
+  }
+  if (!inRound_) StartRound();
+  if (waiting_ == Waiting::Question) waiting_ = Waiting::Loop;
+  if (waiting_ == Waiting::LoopSecond) {
+    // The key the play loop has just read takes effect now: see what it opens.
+    waiting_ = Waiting::Loop;
+    if (loopKey_ == "Left" || loopKey_ == "Right") {
+      const std::string ahead = Cell(G.PlayerRow, G.PlayerCol + (loopKey_ == "Left" ? -2 : 2));
+      if (IsBox(ahead)) {
+        waiting_ = Waiting::PickUp;
+        openedBy_ = loopKey_;
+      } else if (ahead == "S ") {
+        waiting_ = Waiting::Shelf;
+      } else if (ahead == " <") {
+        if (G.BatteryCharge > G.BatteryFull) waiting_ = Waiting::Repair;
+      } else if (ahead == "\xF9 ") {
+        waiting_ = Waiting::Bench;
+      } else if (IsStock(ahead) && CanCarry() && !(G.BatteryRow == 23 && G.BatteryLeft == 0)) {
+        ++batteries_;
+      }
+    }
+    lastWasWait_ = false;
+    return Waiting::LoopSecond;
+  }
+  return waiting_;
+}
+
+void Autopilot::Typed(const std::string& token, Waiting where) {
+  if (IsWait(token)) return;
+  const char c = Upper(token);
+  switch (where) {
+    case Waiting::Loop:
+    case Waiting::LoopSecond:
+      loopKey_ = token;
+      waiting_ = Waiting::LoopSecond;
+      break;
+    case Waiting::PickUp:
+      if (token != openedBy_) waiting_ = Waiting::Loop;
+      break;
+    case Waiting::Shelf:
+      waiting_ = Waiting::Loop;
+      break;
+    case Waiting::Bench:
+      if (c == 'W') waiting_ = Waiting::Loop;
+      break;
+    case Waiting::Repair:
+      if (c == 'E' || c == 'R' || token == "Esc") waiting_ = Waiting::Loop;
+      if (c == 'H') waiting_ = Waiting::RepairLift;
+      break;
+    case Waiting::RepairLift:
+      if (c >= 'A' && c <= 'I') waiting_ = Waiting::Loop;
+      break;
+    case Waiting::Question:
+      if (c == 'Y' || c == 'N' || token == "Enter" || token == "Esc") {
+        waiting_ = Waiting::Loop;
+        const bool title = G.Map(kTopRow).empty();
+        if (!title && !(c == 'Y' || token == "Enter")) finished_ = true;
+        if (title && token == "Esc") finished_ = false;
+      }
+      break;
+  }
+}
+
+std::string Autopilot::Emit(const std::string& text) {
+  keys_ += text;
+  keys_ += '\n';
+  if (std::getenv("AUTOPILOT_TRACE") != nullptr)
+    std::fprintf(stderr, "%s | %s\n", text.c_str(), Progress().c_str());
+  return text;
+}
+
+std::string Autopilot::Type(const std::string& text) {
+  Waiting where = Where();
+  if (where == Waiting::LoopSecond) where = waiting_;
+  bool allWaits = true;
+  for (const std::string& token : Tokens(text)) {
+    Typed(token, where);
+    if (!IsWait(token)) {
+      allWaits = false;
+      where = waiting_;
+    }
+  }
+  lastWasWait_ = allWaits;
+  return Emit(text);
+}
+
+std::string Autopilot::Next() {
+  const Waiting where = Where();
+  if (where == Waiting::LoopSecond) {
+    // The play loop's second look comes before the key has done anything: let it go by,
+    // with the pause the last decision asked for.
+    char text[32];
+    std::snprintf(text, sizeof text, "+%.3f", pendingWait_);
+    pendingWait_ = 0.001;
+    lastWasWait_ = true;
+    return Emit(text);
+  }
+  std::string key = Decide();
+  if (key.empty()) key = "Z";
+  Typed(key, where);
+  lastWasWait_ = false;
+  return Emit(key);
+}
+
+void Autopilot::StartRound() {
+  inRound_ = true;
+  roundStart_ = static_cast<double>(Now());
+  batteries_ = 0;
+  trouble_.clear();
+  goal_.clear();
+  repairs_.clear();
+  targetRow_ = targetCol_ = 0;
+  stuck_ = 0;
+  waiting_ = Waiting::Loop;
+}
+
+void Autopilot::EndRound() {
+  inRound_ = false;
+  RoundReport r;
+  r.seconds = SecondsSince(static_cast<Decimal>(roundStart_));
+  r.score = static_cast<int>(G.Score);
+  r.batteries = batteries_;
+  if (G.RobotState == 2) {
+    r.outcome = Outcome::Won;
+  } else if (G.StockLock == "Stock") {
+    r.outcome = Outcome::LockedIn;
+  } else if (G.BatteryCharge <= 0 && G.PlayerRow < kGroundRow) {
+    r.outcome = Outcome::Stranded;
+  } else if (G.BatteryCharge <= 0) {
+    r.outcome = Outcome::OutOfBatteries;
+  } else {
+    r.outcome = Outcome::GaveUp;
+    r.reason = trouble_.empty() ? "Esc typed" : trouble_;
+  }
+  rounds_.push_back(r);
+}
+
+std::string Autopilot::GiveUp(const std::string& why) {
+  if (trouble_.empty()) trouble_ = why;
+  return "Esc";
+}
+
+// A key that does nothing in the play loop, and a pause before the next look.
+std::string Autopilot::Wait(double seconds) {
+  pendingWait_ = seconds;
+  return "Z";
+}
+
+std::string Autopilot::Decide() {
+  switch (waiting_) {
+    case Waiting::Question:
+      if (G.Map(kTopRow).empty()) return options_.sound ? "y" : "n";
+      if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
+      return "n";
+    case Waiting::PickUp:
+      return CanCarry() ? "Up" : "Z";
+    case Waiting::Shelf:
+      return "Up";
+    case Waiting::Bench:
+      return "W";
+    case Waiting::Repair: {
+      if (repairs_.empty()) return "Esc";
+      const std::string choice = repairs_.front();
+      repairs_.erase(repairs_.begin());
+      return choice;
+    }
+    case Waiting::RepairLift:
+      return repairLift_ >= 1 && repairLift_ <= 9 ? LiftKey(repairLift_) : "A";
+    case Waiting::Loop:
+    case Waiting::LoopSecond:
+      break;
+  }
+  return DecideInRound();
+}
+
+std::string Autopilot::DecideInRound() {
+  if (SecondsSince(static_cast<Decimal>(roundStart_)) > kGiveUpSeconds)
+    return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
+
+  // The Rover a little slower than it starts, as a player would set it.
+  if (G.TickDelay < kRoverDelay) return "ShiftTab";
+
+  // Nobody may stand in the car's way while it has somewhere to go: call it here.
+  if (CarBusy() && (G.PlayerCarState == 1 || G.RoverCarState == 1)) {
+    if (G.PlayerCarState == 1) return DigitKey(FloorOf(G.PlayerRow));
+    return DigitKey(G.ElevatorFloor);
+  }
+
+  const int charge = G.BatteryCharge;
+  const int full = G.BatteryFull;
+  const int carried = G.BoxesCarried;
+  const std::string top = carried > 0 ? G.CarriedBox(carried) : "";
+  bool anyBroken = false;
+  for (int i = 1; i <= carried; ++i) anyBroken = anyBroken || PartBroken(G.CarriedBox(i));
+
+  // Stock-room safety: the room is entered, and left, only while the Rover cannot pen the
+  // player in or close the door in the player's face.
+  const bool doorOpen = Cell(kTopRow, kStockDoorCol) == "  ";
+  const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
+  const bool roverNear = G.RoverRow == kTopRow && G.RoverCol < 31;
+  const bool stockRoomOk =
+      doorOpen && !roverNear && !(G.RoverCarState >= 2 && G.ElevatorTarget == 9);
+
+  Search search;
+  RunSearch(search, G.PlayerRow, G.PlayerCol, stockRoomOk || inside);
+
+  int goalRow = 0, goalCol = 0, bump = 0;
+  bool battery = false;
+  repairs_.clear();
+
+  auto wantBattery = [&](int need) { return charge < need && G.FullBatteries < 4; };
+
+  if (inside && ShelfBoxes() > 0 && CanCarry() && !RoverInStockRoom()) {
+    goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+  } else if (inside) {
+    // Leave when the door is open and the Rover is not about; else wait at the shelf end,
+    // where the Rover can still reach the door.
+    if (doorOpen && !RoverInStockRoom() && !(G.RoverRow == kTopRow && G.RoverCol <= 27)) {
+      goalRow = kTopRow, goalCol = kStockDoorCol + 2, goal_ = "leave the stock room";
+    } else {
+      goalRow = kTopRow, goalCol = kShelfStandCol, goal_ = "wait in the stock room";
+      if (G.PlayerCol == goalCol) return Wait(0.5);
+    }
+  } else if (G.RobotState == 1) {
+    if (wantBattery(full + 40)) {
+      battery = true;
+    } else {
+      goalRow = kSwitchRow, goalCol = kSwitchCol, bump = +1, goal_ = "switch";
+    }
+  } else if (carried > 0 && anyBroken) {
+    if (charge <= full + full / 4 * carried + 10) {
+      battery = true;
+    } else {
+      goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair parts";
+      repairs_ = {"R"};
+      if (Broken(10) && charge - full / 4 * carried > 2 * full + 20) repairs_ = {"E"};
+    }
+  } else if (carried > 0) {
+    if (charge <= full / 2 + 25) {
+      battery = true;
+    } else {
+      goalRow = BenchRow(top), goalCol = kBenchCol, bump = +1, goal_ = "bench " + top;
+    }
+  } else if (G.FullBatteries >= 4) {
+    // Four batteries' worth leaves no hand free for a box: spend some.
+    if (Broken(10)) {
+      goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
+      repairs_ = {"E"};
+    } else {
+      goal_ = "spend charge";
+      for (int lift = 1; lift <= 9; ++lift) {
+        if (lift != G.PlayerLift && lift != G.RoverLift) return LiftKey(lift);
+      }
+    }
+  } else if (Broken(10) && charge > 2 * full + 10 && G.PartsFitted == 0) {
+    goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
+    repairs_ = {"E"};
+  } else if (wantBattery(targetRow_ != 0 ? full / 2 + 40 : full + 20)) {
+    battery = true;
+  }
+
+  if (battery) {
+    // The stock is met on the ground floor from its right: the rightmost cell still
+    // holding a battery.
+    for (int c = 13; c >= 5; c -= 2) {
+      if (IsStock(Cell(kGroundRow, c))) {
+        goalRow = kGroundRow, goalCol = c + 2, bump = -1;
+        break;
+      }
+    }
+    if (bump == 0) return GiveUp("no battery left in the stock");
+    if (!CanCarry()) {
+      // Four things carried and a battery needed: put the top box down.
+      goal_ = "put a box down";
+      return "Down";
+    }
+    goal_ = "battery";
+  } else if (goalRow == 0) {
+    // The next box: keep the one chosen while it still lies there, else the nearest.
+    if (targetRow_ != 0 && !IsBox(Cell(targetRow_, targetCol_))) targetRow_ = 0;
+    if (targetRow_ == 0) {
+      double best = kFar;
+      for (int r = kTopRow; r <= kGroundRow; r += 2) {
+        for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
+          if (!IsBox(Cell(r, c))) continue;
+          for (int side : {-1, +1}) {
+            const int sc = c + 2 * side;
+            if (sc < kFirstCol || sc > kLastCol) continue;
+            if (search.dist[r][sc] < best) {
+              best = search.dist[r][sc];
+              targetRow_ = r;
+              targetCol_ = c;
+            }
+          }
+        }
+      }
+    }
+    if (targetRow_ == 0) {
+      if (ShelfBoxes() > 0) {
+        goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+        if (!stockRoomOk) {
+          // Wait for the door and the Rover away from the top floor's west end.
+          goal_ = "wait for the stock room";
+          goalCol = 45;
+          if (G.PlayerRow == kTopRow && G.PlayerCol == goalCol) return Wait(0.5);
+          if (search.dist[goalRow][goalCol] >= kFar) return Wait(0.5);
+        }
+      } else {
+        goal_ = "no box to be found";
+        return Wait(0.5);
+      }
+    } else {
+      const int left = targetCol_ - 2, right = targetCol_ + 2;
+      const double dl = left >= kFirstCol ? search.dist[targetRow_][left] : kFar;
+      const double dr = right <= kLastCol ? search.dist[targetRow_][right] : kFar;
+      goalRow = targetRow_;
+      if (dl <= dr) {
+        goalCol = left, bump = +1;
+      } else {
+        goalCol = right, bump = -1;
+      }
+      goal_ = "box " + std::string(1, Cell(targetRow_, targetCol_)[0]);
+    }
+  }
+
+  // There: bump into it.
+  if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
+    if (bump == 0) return Wait(0.5);
+    return ArrowKey(bump);
+  }
+
+  Edge first{}, second{};
+  bool hasSecond = false;
+  if (!FirstMoves(search, G.PlayerRow, G.PlayerCol, goalRow, goalCol, first, second, hasSecond)) {
+    // Perhaps only for now (the Rover, a platform elsewhere): let the world move.
+    return Wait(0.5);
+  }
+
+  switch (first.move) {
+    case Move::Walk: {
+      const std::string cell = Cell(first.row, first.col);
+      if (cell == "C ") return Wait(0.3);
+      const bool besideShaft = first.col == kShaftCol - 2 || first.col == kShaftCol + 2;
+      if (besideShaft && CarBusy()) return Wait(0.2);
+      if (besideShaft && hasSecond && second.move == Move::IntoCar && !CarIdleAt(first.row)) {
+        // Call the car from outside its way, unless the Rover blocks it.
+        if (G.RoverCarState == 1 || G.RoverCarState == 2) return Wait(0.5);
+        return DigitKey(FloorOf(first.row));
+      }
+      return ArrowKey(first.dir);
+    }
+    case Move::IntoLift:
+    case Move::Drop:
+      if (PlatformRow(first.lift) == first.row) return ArrowKey(first.dir);
+      if (G.RoverLift == first.lift) return Wait(0.3);
+      return LiftKey(first.lift);
+    case Move::Ride:
+      return LiftKey(first.lift);
+    case Move::IntoCar:
+      if (CarIdleAt(first.row)) return ArrowKey(first.dir);
+      // Beside the shaft without the car: step back out of its way.
+      {
+        std::vector<Edge> edges;
+        EdgesFrom(G.PlayerRow, G.PlayerCol, stockRoomOk, edges);
+        for (const Edge& e : edges) {
+          if (e.move == Move::Walk && e.dir == -first.dir && Cell(e.row, e.col) == "  ")
+            return ArrowKey(e.dir);
+        }
+      }
+      return Wait(0.5);
+    case Move::CarRide:
+      if (G.RoverCarState == 1) return Wait(0.5);
+      if (G.ElevatorTarget == FloorOf(first.row)) return Wait(0.2);
+      return DigitKey(FloorOf(first.row));
+  }
+  return Wait(0.5);
+}
+
+}  // namespace autopilot

@@ -1,0 +1,102 @@
+// The autopilot: a player that answers the keyboard one key at a time. A host asks it for
+// the next key whenever the game polls an empty keyboard (the headless host's key source,
+// the window's demo); it looks only at what a player sees or can work out, the game state
+// and the map, and answers with key-script text (a key, or a wait of a few virtual seconds
+// while the world moves).
+//
+// It plays the whole program: the sound question, rounds from the opening to the switch
+// (walking, the lifts and the car, repairs, batteries, the stock room and the shelf,
+// keeping clear of the Rover) and the " Build another" question. Every round ends within
+// `kRoundLimitSeconds` of its first key: won, lost, or given up with Esc.
+//
+// Where the game waits for a key (the play loop, a prompt, a yes/no question) is worked out
+// from the keys typed so far and the map at the moment each takes effect, so keys typed by
+// somebody else (a key script leading into a position, the soak's stray keys) must be
+// passed through Type() to keep that reckoning right.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace autopilot {
+
+constexpr double kRoundLimitSeconds = 1800;
+
+enum class Outcome { Won, Stranded, OutOfBatteries, LockedIn, GaveUp };
+const char* OutcomeName(Outcome outcome);
+
+// One round played to its end.
+struct RoundReport {
+  Outcome outcome = Outcome::GaveUp;
+  double seconds = 0;  // virtual seconds from the round's first key to its end
+  int score = 0;
+  int batteries = 0;   // batteries taken from the stock
+  std::string reason;  // why the autopilot gave up ("" otherwise)
+};
+
+struct Options {
+  int rounds = 1;      // rounds to play; " Build another" is answered yes until then, 0: always
+  bool sound = false;  // the answer to the sound question
+};
+
+class Autopilot {
+ public:
+  explicit Autopilot(Options options = {});
+
+  // The answer to this poll: key-script text, never "" and never two waits alone in a row.
+  std::string Next();
+  // Types `text` (key-script tokens) at this poll in place of the autopilot's own answer.
+  std::string Type(const std::string& text);
+
+  // Every answer so far, one a line: a key script that replays the run.
+  const std::string& Keys() const { return keys_; }
+  const std::vector<RoundReport>& Rounds() const { return rounds_; }
+  // Whether the program is over as far as the autopilot knows (it has answered the last no).
+  bool Finished() const { return finished_; }
+  // One line on what the autopilot is about, for traces and failing tests.
+  std::string Progress() const;
+
+ private:
+  // Where the game waits for the next key.
+  enum class Waiting {
+    Loop,        // the play loop's first look in a pass
+    LoopSecond,  // the play loop's second look, just before the key it read takes effect
+    PickUp,      // " Press <UP ARROW> to pick up Box! "
+    Shelf,       // " Press <UP ARROW> to get Box! "
+    Bench,       // " Press <W> key to work on robot! "
+    Repair,      // " Press letter for selection: _ "
+    RepairLift,  // " Press letter for Lift to fix: _ "
+    Question,    // a yes/no question
+  };
+
+  Waiting Where();
+  void Typed(const std::string& token, Waiting where);
+  std::string Emit(const std::string& text);
+  std::string Decide();
+  std::string DecideInRound();
+  std::string Wait(double seconds);
+  std::string GiveUp(const std::string& why);
+  void StartRound();
+  void EndRound();
+
+  Options options_;
+  std::string keys_;
+  std::vector<RoundReport> rounds_;
+  Waiting waiting_ = Waiting::Loop;
+  std::string loopKey_;   // the key the play loop has just read
+  std::string openedBy_;  // the arrow that opened the pick-up prompt
+  bool inRound_ = false;
+  bool finished_ = false;
+  bool lastWasWait_ = false;
+  double pendingWait_ = 0.001;  // the wait that follows a key for the play loop
+  double roundStart_ = 0;
+  int batteries_ = 0;
+  std::string trouble_;
+  std::string goal_;
+  int repairLift_ = 0;                // the lift to name after "H" at the repair station
+  std::vector<std::string> repairs_;  // choices still to make at the open repair menu
+  int targetRow_ = 0, targetCol_ = 0;
+  int stuck_ = 0;
+};
+
+}  // namespace autopilot
