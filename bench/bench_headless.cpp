@@ -8,9 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/Ega.h"
 #include "platform/Host.h"
-#include "platform/ToneQueue.h"
+#include "platform/Machine.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"
@@ -35,16 +34,8 @@ double OneRun(const std::string& script, double untilSeconds, bool playDisplay) 
   config.playDisplay = playDisplay;
   HeadlessHost host(config);
   host.SetKeyScript(script);
-  Ega ega;
-  ToneQueue tones(&host);
-  InstallHost(&host, &ega, &tones);
-  ClearKeyboardBuffer();
-  G = GameState{};
-  try {
-    RunProgram();
-  } catch (const RunStopped&) {
-  }
-  InstallHost(nullptr, nullptr, nullptr);
+  Machine machine(host);
+  machine.Run(RunProgram);
   return host.Elapsed();
 }
 

@@ -17,10 +17,9 @@
 #include <string>
 
 #include "assets/Assets.h"
-#include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/Machine.h"
 #include "platform/Random.h"
-#include "platform/ToneQueue.h"
 #include "platform/headless/HeadlessHost.h"
 #include "play/Play.h"
 #include "play/RoundCheck.h"
@@ -30,28 +29,33 @@
 
 namespace {
 
-struct Machine {
-  std::unique_ptr<HeadlessHost> host;
-  std::unique_ptr<Ega> ega;
-  std::unique_ptr<ToneQueue> tones;
+HeadlessConfig BenchConfig(double untilSeconds) {
+  HeadlessConfig config;
+  const char* dir = std::getenv("BOTLAB_DATA_DIR");
+  config.dataDir = dir ? dir : ".";
+  config.untilSeconds = untilSeconds;
+  return config;
+}
 
-  explicit Machine(double untilSeconds) {
-    HeadlessConfig config;
-    const char* dir = std::getenv("BOTLAB_DATA_DIR");
-    config.dataDir = dir ? dir : ".";
-    config.untilSeconds = untilSeconds;
-    host = std::make_unique<HeadlessHost>(config);
-    ega = std::make_unique<Ega>();
-    tones = std::make_unique<ToneQueue>(host.get());
-    InstallHost(host.get(), ega.get(), tones.get());
+// A headless host and the machine on it, for one round.
+struct HeadlessMachine {
+  HeadlessHost host;
+  Machine machine{host};
+  explicit HeadlessMachine(double untilSeconds) : host(BenchConfig(untilSeconds)) {}
+};
+
+// Counts the play loop's passes for as long as it lives.
+struct PassCounter {
+  std::uint64_t passes = 0;
+  PassCounter() {
+    play::SetPassHook([this] { ++passes; });
   }
-  ~Machine() { InstallHost(nullptr, nullptr, nullptr); }
+  ~PassCounter() { play::SetPassHook(nullptr); }
 };
 
 // Start-up without the title, sound off, and a round opened on a fixed seed.
 bool OpenGame(int seed) {
-  G = GameState{};
-  ResetPaceClock();
+  ResetProgram();
   play::SetInvariantMode(play::InvariantMode::Off);
   try {
     if (!StartUp()) return false;
@@ -70,21 +74,20 @@ void PlayLoopBusy(benchmark::State& state) {
   std::string script;
   for (int k = 0; k < 20; ++k) script += "Left Left Left 5 B Right Right Right 2 H Tab ShiftTab ";
   script += "Esc";
-  std::uint64_t passes = 0;
+  PassCounter counter;
   for (auto _ : state) {
     state.PauseTiming();
-    Machine machine(24 * 3600.0);
+    HeadlessMachine machine(24 * 3600.0);
     if (!OpenGame(7)) {
       state.SkipWithError("the data files cannot be read");
       return;
     }
     G.BatteryCharge = 1000000;  // every key's cost paid, so the round lasts the script
-    machine.host->SetKeyScript(script);
-    const std::uint64_t before = play::PlayPassCount();
+    machine.host.SetKeyScript(script);
     state.ResumeTiming();
     RunPlayLoop();
-    passes += play::PlayPassCount() - before;
   }
+  const std::uint64_t passes = counter.passes;
   state.counters["passes_per_round"] =
       benchmark::Counter(static_cast<double>(passes), benchmark::Counter::kAvgIterations);
   state.counters["passes_per_second"] =
@@ -95,25 +98,24 @@ BENCHMARK(PlayLoopBusy)->Unit(benchmark::kMillisecond);
 void PlayLoopIdle(benchmark::State& state) {
   constexpr double kPlaySeconds = 120;
   double cpu = 0, played = 0;
-  std::uint64_t passes = 0;
+  PassCounter counter;
   for (auto _ : state) {
     state.PauseTiming();
-    Machine machine(24 * 3600.0);
+    HeadlessMachine machine(24 * 3600.0);
     if (!OpenGame(11)) {
       state.SkipWithError("the data files cannot be read");
       return;
     }
-    machine.host->SetKeyScript("+" + std::to_string(static_cast<int>(kPlaySeconds)) + " Esc");
-    const std::uint64_t before = play::PlayPassCount();
-    const double start = machine.host->Elapsed();
+    machine.host.SetKeyScript("+" + std::to_string(static_cast<int>(kPlaySeconds)) + " Esc");
+    const double start = machine.host.Elapsed();
     state.ResumeTiming();
     const auto t0 = std::chrono::steady_clock::now();
     RunPlayLoop();
     const auto t1 = std::chrono::steady_clock::now();
     cpu += std::chrono::duration<double>(t1 - t0).count();
-    played += machine.host->Elapsed() - start;
-    passes += play::PlayPassCount() - before;
+    played += machine.host.Elapsed() - start;
   }
+  const std::uint64_t passes = counter.passes;
   state.counters["cpu_share_of_a_core"] = played > 0 ? cpu / played : 0;
   state.counters["passes_per_played_second"] =
       played > 0 ? static_cast<double>(passes) / played : 0;

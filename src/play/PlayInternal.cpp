@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "play/RoundCheck.h"
 
@@ -53,6 +54,7 @@ InvariantMode mode = InvariantMode::Off;
 InvariantMode mode = InvariantMode::Abort;
 #endif
 std::string firstViolation;
+std::function<void()> passHook;
 
 int DigitOf(const std::string& text) {
   if (text.size() != 1 || text[0] < '1' || text[0] > '8') return 0;
@@ -154,8 +156,14 @@ void SetInvariantMode(InvariantMode m) {
 
 const std::string& FirstInvariantViolation() { return firstViolation; }
 
-// Called by the play loop at every pass.
+void SetPassHook(std::function<void()> hook) { passHook = std::move(hook); }
+
 void CheckPass() {
+  if (passHook) passHook();
+  CheckRound();
+}
+
+void CheckRound() {
   if (mode == InvariantMode::Off) return;
   std::string why = CheckRoundInvariant();
   if (why.empty()) return;

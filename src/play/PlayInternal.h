@@ -46,8 +46,10 @@ void NoteBoxLost(const std::string& digit);
 }  // namespace play
 
 namespace play {
-// The invariant check of the play loop's passes (see RoundCheck.h for the modes).
+// The invariant check (see RoundCheck.h for the modes): CheckPass at every pass of the play
+// loop, after its pass hook; CheckRound alone once the round has ended.
 void CheckPass();
+void CheckRound();
 // Sends the Rover home when it shares the car with the player.
 void RoverLeavesPlayersCar();
 }  // namespace play

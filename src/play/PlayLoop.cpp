@@ -17,7 +17,6 @@ namespace {
 
 constexpr Decimal kSpeedStep = 500;  // 0.05 s
 constexpr Decimal kSlowest = 50000;  // 5 s
-std::uint64_t passes = 0;
 
 // At the first pass after the eighth part has been fitted: announce the complete robot.
 void AnnounceCompletion() {
@@ -45,7 +44,6 @@ bool IsLiftKey(int code) { return (code >= 'A' && code <= 'I') || (code >= 'a' &
 
 // One pass; returns false when the round has ended.
 bool Pass() {
-  ++passes;
   play::CheckPass();
 
   if (G.PartsFitted == 8 && G.RobotState == kRobotIncomplete) AnnounceCompletion();
@@ -138,15 +136,11 @@ bool Pass() {
 
 }  // namespace
 
-namespace play {
-std::uint64_t PlayPassCount() { return passes; }
-}  // namespace play
-
 void RunPlayLoop() {
   G.RoundEnded = false;
   while (Pass()) {
   }
-  play::CheckPass();
+  play::CheckRound();
   FinishRound();
   // However it ended, the round is over until the next one starts.
   G.RoundEnded = true;

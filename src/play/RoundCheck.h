@@ -1,7 +1,7 @@
 // Checks of a round in progress, for debug builds, the soak test and the benchmark.
 #pragma once
 
-#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace play {
@@ -18,7 +18,8 @@ void SetInvariantMode(InvariantMode mode);
 // The first violation seen in Record mode since the last SetInvariantMode ("" for none).
 const std::string& FirstInvariantViolation();
 
-// Passes of the play loop since the program started.
-std::uint64_t PlayPassCount();
+// A hook the play loop runs at every pass, before the check (the soak test and the
+// benchmark count passes with it); none by default.
+void SetPassHook(std::function<void()> hook);
 
 }  // namespace play

@@ -15,8 +15,6 @@
 
 namespace {
 
-EndedBy gEndedBy = EndedBy::None;
-
 // Breaks a message into lines of at most `width` characters at blanks.
 std::string NextLine(std::string& rest, std::size_t width) {
   if (rest.size() <= width) {
@@ -130,17 +128,16 @@ void EndProgram() {
   RemoveErrorPolicy();
 }
 
-int RunProgram() {
-  gEndedBy = EndedBy::None;
-  // A run starts from nothing: the state, the pace clock and the random tunes' last note.
+void ResetProgram() {
   G = GameState{};
   ResetPaceClock();
   TunePrev() = 0;
+}
+
+int RunProgram() {
+  ResetProgram();
   try {
-    if (!StartUp()) {
-      gEndedBy = EndedBy::EndProgram;
-      return 0;
-    }
+    if (!StartUp()) return 0;
     RunTitle();
     bool play = G.KeyCode != keys::kEsc;
     if (!play) FinishRound();  // Esc at the title: the score of whatever the state holds
@@ -154,18 +151,10 @@ int RunProgram() {
       play = true;
     }
     EndProgram();
-    gEndedBy = EndedBy::EndProgram;
     return 0;
   } catch (const DataFileError& error) {
     ShowDataFileError(error.what());
     RemoveErrorPolicy();
-    gEndedBy = EndedBy::Error;
     return 1;
-  } catch (const RunStopped& stop) {
-    RemoveErrorPolicy();
-    gEndedBy = stop.why == RunStopped::Why::WindowClosed ? EndedBy::WindowClosed : EndedBy::Until;
-    return 0;
   }
 }
-
-EndedBy LastEndedBy() { return gEndedBy; }

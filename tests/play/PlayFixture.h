@@ -51,8 +51,7 @@ class PlayTest : public HeadlessTest {
 
   // Start-up as the program does it, without the title: sound as given, a fixed seed.
   void StartGame(int seed, float sound = 0) {
-    G = GameState{};
-    ResetPaceClock();
+    ResetProgram();
     ASSERT_TRUE(StartUp());
     SetUpDisplay();
     G.SoundSetting = sound;
@@ -62,8 +61,7 @@ class PlayTest : public HeadlessTest {
   // Start-up on the test factory below instead of the data files: the same state as the
   // program's start-up, hand-made sprites, sound as given.
   void StartFactory(float sound = 0) {
-    G = GameState{};
-    ResetPaceClock();
+    ResetProgram();
     SetDisplay(Display::Play, 0, 0);
     G.TickDelay = ToDecimal(0.5);
     G.SoundSetting = sound;

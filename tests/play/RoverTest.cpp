@@ -438,8 +438,7 @@ class RoverTakesFromALiftRun : public HeadlessTest {
 TEST_F(RoverTakesFromALiftRun, KeepsAllEightBoxes) {
   play::SetInvariantMode(play::InvariantMode::Record);
   host().SetKeyScript("n F H Left F g R 1 Down Right c Up H Left R 3 Right Left Down H Right E a");
-  RunProgram();
-  EXPECT_EQ(LastEndedBy(), EndedBy::Until);
+  EXPECT_EQ(RunWholeProgram().by, EndedBy::Until);
   EXPECT_EQ(play::FirstInvariantViolation(), "");
   EXPECT_EQ(play::CheckRoundInvariant(), "");
   int boxes = G.BoxesCarried + G.PartsFitted;

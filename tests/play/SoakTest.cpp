@@ -44,6 +44,11 @@ class Soak : public PlayTest, public ::testing::WithParamInterface<bool> {
 
 TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
   const bool ownMap = GetParam();
+  std::uint64_t passes = 0;  // for the trace
+  play::SetPassHook([&passes] { ++passes; });
+  struct Unhook {
+    ~Unhook() { play::SetPassHook(nullptr); }
+  } unhook;
   for (int seed = 0; seed < SoakSeeds(); ++seed) {
     std::mt19937 random(static_cast<unsigned>(1000 + seed));
     if (ownMap) {
@@ -63,7 +68,7 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
       if (std::getenv("SOAK_TRACE"))
         std::fprintf(stderr, "seed %d round %d: key %d charge %d lock '%s' robot %d passes %llu\n",
                      seed, round, G.KeyCode, G.BatteryCharge, G.StockLock.c_str(), G.RobotState,
-                     static_cast<unsigned long long>(play::PlayPassCount()));
+                     static_cast<unsigned long long>(passes));
       const bool ended =
           G.KeyCode == 27 || G.BatteryCharge <= 0 || G.StockLock == "Stock" || G.RobotState == 2;
       EXPECT_TRUE(ended) << "seed " << seed << " round " << round;

@@ -42,8 +42,7 @@ class NoPlayDisplayTest : public HeadlessTest {
 
 // Nothing but the flashed message and the warning; no file is read.
 TEST_F(NoPlayDisplayTest, EndsThroughEndProgramWithTheFlashedMessage) {
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
+  EXPECT_EQ(RunWholeProgram(), (Machine::Ending{0, EndedBy::EndProgram}));
   EXPECT_NE(G.ErrNum, 0);
   EXPECT_LT(host().Elapsed(), 5.0);
   EXPECT_EQ(ega().CurrentDisplay(), Display::Text);
@@ -137,8 +136,7 @@ class DataFileTest : public HeadlessTest {
 // Everything before the data file has run when its absence is found: the start values, the
 // title tune, the start-up jingle playing in the background.
 TEST_F(DataFileTest, MissingDataFileEndsAfterTheStepsBeforeIt) {
-  EXPECT_EQ(RunProgram(), 1);
-  EXPECT_EQ(LastEndedBy(), EndedBy::Error);
+  EXPECT_EQ(RunWholeProgram(), (Machine::Ending{1, EndedBy::Error}));
   EXPECT_EQ(G.ErrorText, kDisplayError);
   EXPECT_EQ(G.TickDelay, ToDecimal(0.5));
   EXPECT_EQ(G.SoundSetting, 2);
@@ -157,8 +155,7 @@ TEST_F(DataFileTest, MissingDataFileEndsAfterTheStepsBeforeIt) {
 
 TEST_F(DataFileTest, MissingPictureFileEndsAfterTheDataFileWasRead) {
   CopyBuilt("BOTLAB.DAT");
-  EXPECT_EQ(RunProgram(), 1);
-  EXPECT_EQ(LastEndedBy(), EndedBy::Error);
+  EXPECT_EQ(RunWholeProgram(), (Machine::Ending{1, EndedBy::Error}));
   EXPECT_EQ(G.MapStart(1).size(), 80u);
   EXPECT_NE(Screen().find("BOTLAB.DWG"), std::string::npos) << Screen();
 }
@@ -166,15 +163,14 @@ TEST_F(DataFileTest, MissingPictureFileEndsAfterTheDataFileWasRead) {
 TEST_F(DataFileTest, ShortDataFileIsRefused) {
   std::ofstream(ScratchDir() + "/BOTLAB.DAT") << "\"only one row\"\n";
   CopyBuilt("BOTLAB.DWG");
-  EXPECT_EQ(RunProgram(), 1);
-  EXPECT_EQ(LastEndedBy(), EndedBy::Error);
+  EXPECT_EQ(RunWholeProgram(), (Machine::Ending{1, EndedBy::Error}));
   EXPECT_NE(Screen().find("BOTLAB.DAT"), std::string::npos) << Screen();
 }
 
 // The message stays up until a key is pressed.
 TEST_F(DataFileTest, AKeyLeavesTheMessage) {
   host().SetKeyScript("+2 x");
-  EXPECT_EQ(RunProgram(), 1);
+  EXPECT_EQ(RunWholeProgram().code, 1);
   EXPECT_LT(host().Elapsed(), 4.0);
   EXPECT_TRUE(host().ScriptFinished());
 }
@@ -199,7 +195,7 @@ class SeedTest : public HeadlessTest {
     Ega runEga;
     ToneQueue runTones(&runHost);
     InstallHost(&runHost, &runEga, &runTones);
-    RunProgram();
+    RunWholeProgram();
     const std::string jingle = G.MusicText;
     InstallHost(&host(), &ega(), &tones());
     return jingle;

@@ -90,7 +90,7 @@ TEST_F(TitleRunTest, WordsAppearAtTheirWalkerPositions) {
       }
     }
   });
-  RunProgram();
+  RunWholeProgram();
   host().SetTimeHook(nullptr);
   for (std::size_t i = 0; i < kWords.size(); ++i) {
     EXPECT_EQ(firstSeenAt[i], kWords[i].walkerX + 2) << kWords[i].text;
@@ -100,7 +100,7 @@ TEST_F(TitleRunTest, WordsAppearAtTheirWalkerPositions) {
 // At the question, after the walk: the words, the frame, the robot and the question, and
 // nothing of the walker, which crossed text rows 23-25 on its way.
 TEST_F(TitleRunTest, TheWalkerLeavesNoTraceAndOnlyTheCreditsAreWiped) {
-  RunProgram();  // no key: the question waits until the time runs out
+  RunWholeProgram();  // no key: the question waits until the time runs out
   ASSERT_EQ(ega().CurrentDisplay(), Display::Title);
   for (std::size_t i = 0; i + 1 < kWords.size(); ++i) {
     const Word& w = kWords[i];
@@ -163,8 +163,7 @@ class SoundAnswerTest : public TitleRunTest, public ::testing::WithParamInterfac
       if (ega().CurrentDisplay() == Display::Title) atAnswer = tones().Events().size();
     });
     host().SetKeyScript(answer + " Esc n");
-    EXPECT_EQ(RunProgram(), 0);
-    EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
+    EXPECT_EQ(RunWholeProgram(), (Machine::Ending{0, EndedBy::EndProgram}));
     host().SetTimeHook(nullptr);
     const auto& events = tones().Events();
     std::vector<ToneEvent> before(events.begin(), events.begin() + static_cast<long>(atAnswer));
@@ -204,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, SoundAnswerTest,
 // Esc skips the round: a freshly set play display with nothing but the question.
 TEST_F(TitleRunTest, EscShowsOnlyBuildAnother) {
   host().SetKeyScript("Esc");
-  RunProgram();  // the question waits until the time runs out
+  RunWholeProgram();  // the question waits until the time runs out
   ASSERT_EQ(ega().CurrentDisplay(), Display::Play);
   EXPECT_EQ(ega().DrawPage(), 0);
   EXPECT_EQ(ega().ShownPage(), 0);
@@ -231,10 +230,10 @@ TEST_F(TitleRunTest, EscThenYesPlaysInTheDefaultPalette) {
     if (G.PlayerRow > 0) played = true;
   });
   host().SetKeyScript("Esc y");
-  RunProgram();  // ends when the time runs out, in the play loop
+  const EndedBy ended = RunWholeProgram().by;  // the time runs out, in the play loop
   host().SetTimeHook(nullptr);
   EXPECT_TRUE(played);
-  EXPECT_EQ(LastEndedBy(), EndedBy::Until);
+  EXPECT_EQ(ended, EndedBy::Until);
   EXPECT_EQ(ega().CurrentDisplay(), Display::Play);
   EXPECT_EQ(ega().Palette(), Ega::DefaultPalette(Display::Play));
   EXPECT_NE(G.Map(5), "");

@@ -118,10 +118,10 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
     congratulationsColour = screen::TextColour(ega(), 25, 46, 17);
   });
 
-  EXPECT_EQ(RunProgram(), 0);
+  const Machine::Ending ending = RunWholeProgram();
   host().SetTimeHook(nullptr);
+  EXPECT_EQ(ending, (Machine::Ending{0, EndedBy::EndProgram}));
   ASSERT_TRUE(end.seen) << planner.Trouble() << " / " << planner.Progress();
-  EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
 
   // The won round and its score: every battery left in the stock, both rows, plus the charge.
   EXPECT_EQ(end.robotState, 2);

@@ -1,5 +1,5 @@
-// The HeadlessTest fixture: every test starts on a new headless host, a new card, a new tone
-// queue, an empty keyboard buffer and an empty game state.
+// The HeadlessTest fixture: every test starts on a new headless machine and an empty game
+// state.
 #include "support/Headless.h"
 
 #include <stdlib.h>
@@ -7,31 +7,18 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Host.h"
-#include "platform/Random.h"
-#include "sound/Sound.h"
-#include "ui/Ui.h"
+#include "shell/Shell.h"
 
 void HeadlessTest::SetUp() {
+  machine_.reset();  // a test may set up afresh without tearing down first
   host_ = std::make_unique<HeadlessHost>(config());
-  ega_ = std::make_unique<Ega>();
-  tones_ = std::make_unique<ToneQueue>(host_.get());
-  InstallHost(host_.get(), ega_.get(), tones_.get());
-  RemoveErrorPolicy();
-  ClearKeyboardBuffer();
-  SeedRandom(0);
+  machine_ = std::make_unique<Machine>(*host_);
   // What lives for a whole run of the program starts afresh for every test.
-  ResetPaceClock();
-  TunePrev() = 0;
-  G = GameState{};
+  ResetProgram();
 }
 
 void HeadlessTest::TearDown() {
-  RemoveErrorPolicy();
-  ClearKeyboardBuffer();
-  InstallHost(nullptr, nullptr, nullptr);
-  tones_.reset();
-  ega_.reset();
+  machine_.reset();
   host_.reset();
   if (!scratch_.empty()) {
     std::error_code ignored;
@@ -41,6 +28,8 @@ void HeadlessTest::TearDown() {
 }
 
 HeadlessConfig HeadlessTest::config() const { return HeadlessConfig{}; }
+
+Machine::Ending HeadlessTest::RunWholeProgram() { return machine_->Run(RunProgram); }
 
 std::string HeadlessTest::BuiltDataDir() { return BOTLAB_BUILD_DIR; }
 

@@ -1,5 +1,5 @@
-// A test fixture that runs the game's code on a fresh headless host: a new emulated card, a
-// new tone queue, a virtual clock and an empty game state for every test.
+// A test fixture that runs the game's code on a fresh headless machine: a new emulated card,
+// a new tone queue, a virtual clock and an empty game state for every test.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/Ega.h"
-#include "platform/ToneQueue.h"
+#include "platform/Machine.h"
 #include "platform/headless/HeadlessHost.h"
 #include "shell/GameState.h"
 
@@ -25,12 +24,15 @@ class HeadlessTest : public ::testing::Test {
   std::string ScratchDir();
 
   HeadlessHost& host() { return *host_; }
-  Ega& ega() { return *ega_; }
-  ToneQueue& tones() { return *tones_; }
+  Machine& machine() { return *machine_; }
+  Ega& ega() { return machine_->ega(); }
+  ToneQueue& tones() { return machine_->tones(); }
+
+  // The whole program on this machine, as the window and the simulator run it.
+  Machine::Ending RunWholeProgram();
 
  private:
   std::unique_ptr<HeadlessHost> host_;
-  std::unique_ptr<Ega> ega_;
-  std::unique_ptr<ToneQueue> tones_;
+  std::unique_ptr<Machine> machine_;
   std::string scratch_;
 };

@@ -231,8 +231,7 @@ class NoPlayDisplayRunTest : public HeadlessTest {
 };
 
 TEST_F(NoPlayDisplayRunTest, EndsThroughTheEndPathWithoutReadingFiles) {
-  EXPECT_EQ(RunProgram(), 0);
-  EXPECT_EQ(LastEndedBy(), EndedBy::EndProgram);
+  EXPECT_EQ(RunWholeProgram(), (Machine::Ending{0, EndedBy::EndProgram}));
   EXPECT_NE(G.ErrNum, 0);
   EXPECT_LT(host().Elapsed(), 5.0);
   EXPECT_EQ(ega().CurrentDisplay(), Display::Text);

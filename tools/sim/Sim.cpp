@@ -28,6 +28,7 @@
 #include "autopilot/Autopilot.h"
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/Machine.h"
 #include "platform/Png.h"
 #include "platform/ToneLog.h"
 #include "platform/ToneQueue.h"
@@ -254,10 +255,8 @@ int Run(const Options& o) {
   } else if (!o.recordPath.empty()) {
     recorded = script;
   }
-  Ega ega;
-  ToneQueue tones(&host);
-  InstallHost(&host, &ega, &tones);
-  ClearKeyboardBuffer();
+  Machine machine(host);
+  Ega& ega = machine.ega();
 
   std::vector<Shot> shots = o.shots;
   std::stable_sort(shots.begin(), shots.end(),
@@ -275,17 +274,10 @@ int Run(const Options& o) {
   host.SetTimeHook([&](double, double after) { takeShots(after); });
   takeShots(0);
 
-  int code = 0;
-  EndedBy ended = EndedBy::None;
-  try {
-    code = RunProgram();
-    ended = LastEndedBy();
-  } catch (const RunStopped&) {
-    ended = EndedBy::Until;
-  }
+  const Machine::Ending ending = machine.Run(RunProgram);
+  const EndedBy ended = ending.by;
+  int code = ended == EndedBy::Error ? 1 : 0;  // on an error the game has named the file
   host.SetTimeHook(nullptr);
-  if (ended == EndedBy::Until || ended == EndedBy::EndProgram) code = 0;
-  if (ended == EndedBy::Error) code = 1;  // the game has named the file on stderr
 
   // Shots asked for after the end show the last screen, which stays as it was.
   takeShots(INFINITY);
@@ -293,7 +285,7 @@ int Run(const Options& o) {
 
   const double end = host.Now();
   std::vector<ToneEvent> sounded;
-  for (const ToneEvent& e : tones.Events()) {
+  for (const ToneEvent& e : machine.tones().Events()) {
     if (e.start < end) sounded.push_back(e);
   }
   bool filesOk = shotsOk;
@@ -324,7 +316,6 @@ int Run(const Options& o) {
                   r.reason.empty() ? "" : ": ", r.reason.c_str());
     }
   }
-  InstallHost(nullptr, nullptr, nullptr);
   if (!filesOk && code == 0) code = 2;
   return code;
 }

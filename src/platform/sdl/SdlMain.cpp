@@ -5,9 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/Ega.h"
-#include "platform/Host.h"
-#include "platform/ToneQueue.h"
+#include "platform/Machine.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlHost.h"
 #include "shell/Shell.h"
@@ -23,30 +21,22 @@ int main(int, char**) {
   int code = 0;
   {
     SdlHost host;
-    Ega ega;
-    ToneQueue tones(&host);
+    Machine machine(host);
     std::string error;
-    if (!host.Open(ega, error)) {
+    if (!host.Open(machine.ega(), error)) {
       std::fprintf(stderr, "botlab: cannot open the window: %s\n", error.c_str());
       SDL_Quit();
       return 1;
     }
-    InstallHost(&host, &ega, &tones);
-    ClearKeyboardBuffer();
     SdlAudio sound;
     // The tone queue keeps its whole history only for the simulator's log; the window's
     // audio path (or no audio at all) needs no more than what is still to sound.
-    tones.SetKeepHistory(false);
-    if (!audio || !sound.Open(tones, [&host] { return host.Clock(); })) {
+    machine.tones().SetKeepHistory(false);
+    if (!audio || !sound.Open(machine.tones(), [&host] { return host.Clock(); })) {
       std::fprintf(stderr, "botlab: no sound device, playing silently\n");
     }
-    try {
-      code = RunProgram();
-    } catch (const RunStopped&) {
-      code = 0;  // the window was closed
-    }
+    code = machine.Run(RunProgram).code;  // closing the window ends the run with 0
     sound.Close();
-    InstallHost(nullptr, nullptr, nullptr);
   }
   SDL_Quit();
   return code;
