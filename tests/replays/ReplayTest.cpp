@@ -1,25 +1,31 @@
 // Stored replays: each run below is a seed and a committed key script (tests/replays/NAME/
-// keys), replayed through botlab-sim, and everything it produces is compared with what is
+// keys), replayed on the headless host, and everything it produces is compared with what is
 // stored beside the script: the game state at the end (state.json, one field and one table
-// element per line), the tone log (tones.txt) and the screen at chosen virtual seconds
+// element per line), the state at chosen virtual seconds without the pictures
+// (state-at-SECONDS.json), the tone log (tones.txt) and the screen at chosen virtual seconds
 // (at-SECONDS.png). A mismatch names the output and the first line or pixel that differs.
+// botlab-sim with the same seed and keys gives the same state, tones and shots.
 //
 // BOTLAB_RERECORD=1 writes the replayed outputs over the stored ones instead, for a change of
 // behaviour that is meant; the diff of tests/replays/ is then the change to review.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/Ega.h"
 #include "platform/Png.h"
+#include "platform/ToneLog.h"
+#include "shell/GameState.h"
 #include "support/Files.h"
-#include "support/Sim.h"
+#include "support/Headless.h"
 
 namespace {
 
@@ -29,23 +35,35 @@ struct Replay {
   const char* name;     // the folder under tests/replays/
   int seed;             // the random seed, 0-99
   double untilSeconds;  // virtual seconds the run may last
-  // The seconds of the stored frames, written as they are in the frame's file name.
+  // The virtual seconds of the stored frames and states, written as in their file names.
   std::vector<std::string> frames;
+  std::vector<std::string> states;
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.name; }
 
 const std::vector<Replay>& Replays() {
   static const std::vector<Replay> replays = {
+      // Start-up: the robot show (three robots, then the assembled one), the title at
+      // mid-walk and at the sound question, the play-field right after the round set-up,
+      // the opening, a few steps, Esc in play and " Build another".
+      {"startup",
+       5,
+       100,
+       {"1.3", "2.8", "11", "13.5", "15", "15.32", "25", "33", "40", "48", "54"},
+       {}},
+      // Esc at the title: " Build another" on a cleared screen, then a round in the
+      // default palette, Esc again.
+      {"title_esc", 12, 100, {"15", "17.5", "30", "50", "65", "74"}, {}},
+      // Stranded: the charge runs out above the ground floor.
+      {"stranded", 21, 200, {"30", "40", "123"}, {}},
       // A won round with sound on and the Rover at its own pace, " Build another" answered
       // yes, the opening of round 2, then Esc and no.
-      {"won", 29, 400, {"30", "150", "250", "290", "293.3", "296", "310", "320"}},
+      {"won", 29, 400, {"30", "150", "250", "290", "293.3", "296", "310", "320"}, {}},
   };
   return replays;
 }
 
-// The state dump with every table element on a line of its own, so that a changed field
-// shows as a changed line.
 std::string OneElementPerLine(const std::string& json) {
   std::string out;
   bool inString = false, escaped = false;
@@ -89,6 +107,16 @@ std::string OneElementPerLine(const std::string& json) {
   return out;
 }
 
+// The state without the pictures, which start-up captures once and the final state holds.
+std::string WithoutPictures(const std::string& state) {
+  std::string out;
+  std::istringstream in(state);
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\": {\"Width\": ") == std::string::npos) out += line + "\n";
+  }
+  return out;
+}
+
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -111,33 +139,60 @@ std::string FirstDifferentLine(const std::string& stored, const std::string& rep
   return out.str();
 }
 
-// "" when the two pictures have the same size and pixels, else the first difference.
-std::string FirstDifferentPixel(const std::string& storedPath, const std::string& replayedPath) {
-  int sw = 0, sh = 0, rw = 0, rh = 0;
-  std::vector<std::uint8_t> s, r;
-  if (!ReadPng(storedPath, sw, sh, s)) return "no stored frame (record with BOTLAB_RERECORD=1)";
-  if (!ReadPng(replayedPath, rw, rh, r)) return "the replay wrote no frame";
-  if (sw != rw || sh != rh) {
-    return "stored " + std::to_string(sw) + " x " + std::to_string(sh) + ", replayed " +
-           std::to_string(rw) + " x " + std::to_string(rh);
+struct Frame {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+};
+
+// "" when the stored picture has the frame's size and pixels, else the first difference.
+std::string FirstDifferentPixel(const std::string& storedPath, const Frame& replayed) {
+  Frame s;
+  if (!ReadPng(storedPath, s.width, s.height, s.rgb)) {
+    return "not stored (record with BOTLAB_RERECORD=1)";
   }
-  std::size_t first = s.size(), count = 0;
-  for (std::size_t p = 0; p + 2 < s.size(); p += 3) {
-    if (s[p] == r[p] && s[p + 1] == r[p + 1] && s[p + 2] == r[p + 2]) continue;
-    if (first == s.size()) first = p;
-    ++count;
+  if (s.width != replayed.width || s.height != replayed.height) {
+    return "stored " + std::to_string(s.width) + " x " + std::to_string(s.height) + ", replayed " +
+           std::to_string(replayed.width) + " x " + std::to_string(replayed.height);
+  }
+  const std::vector<std::uint8_t>& r = replayed.rgb;
+  std::size_t first = 0, count = 0;
+  for (std::size_t p = 0; p + 2 < s.rgb.size(); p += 3) {
+    if (s.rgb[p] == r[p] && s.rgb[p + 1] == r[p + 1] && s.rgb[p + 2] == r[p + 2]) continue;
+    if (count++ == 0) first = p;
   }
   if (count == 0) return "";
   auto rgb = [](const std::vector<std::uint8_t>& v, std::size_t p) {
     return std::to_string(v[p]) + "," + std::to_string(v[p + 1]) + "," + std::to_string(v[p + 2]);
   };
-  const std::size_t pixel = first / 3;
+  const std::size_t width = static_cast<std::size_t>(s.width);
+  const std::size_t x = first / 3 % width, y = first / 3 / width;
+  const std::size_t cellHeight = s.height == 350 ? 14 : 8;
   std::ostringstream out;
-  out << count << " pixels differ, the first at x " << pixel % static_cast<std::size_t>(sw)
-      << ", y " << pixel / static_cast<std::size_t>(sw) << " (text row "
-      << pixel / static_cast<std::size_t>(sw) / static_cast<std::size_t>(sh == 200 ? 8 : 14) + 1
-      << "): stored " << rgb(s, first) << ", replayed " << rgb(r, first);
+  out << count << " pixels differ, the first at x " << x << ", y " << y << " (text row "
+      << y / cellHeight + 1 << ", column " << x / 8 + 1 << "): stored " << rgb(s.rgb, first)
+      << ", replayed " << rgb(r, first);
   return out.str();
+}
+
+const char* EndedByName(EndedBy e) {
+  switch (e) {
+    case EndedBy::EndProgram:
+      return "EndProgram";
+    case EndedBy::Until:
+      return "Until";
+    case EndedBy::Error:
+      return "Error";
+    case EndedBy::WindowClosed:
+      return "WindowClosed";
+    case EndedBy::None:
+      break;
+  }
+  return "None";
+}
+
+bool Rerecording() {
+  const char* rerecord = std::getenv("BOTLAB_RERECORD");
+  return rerecord != nullptr && std::string(rerecord) == "1";
 }
 
 void WriteText(const fs::path& path, const std::string& text) {
@@ -146,64 +201,85 @@ void WriteText(const fs::path& path, const std::string& text) {
   EXPECT_TRUE(static_cast<bool>(out)) << "cannot write " << path;
 }
 
-class ReplayTest : public ::testing::TestWithParam<Replay> {
+class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Replay> {
  protected:
-  void SetUp() override {
-    scratch_ = fs::temp_directory_path() /
-               ("botlab-replay-" + std::string(GetParam().name) + "-" + std::to_string(::getpid()));
-    fs::remove_all(scratch_);
-    fs::create_directories(scratch_);
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.seed = GetParam().seed;
+    c.dataDir = BuiltDataDir();
+    c.untilSeconds = GetParam().untilSeconds;
+    return c;
   }
-  void TearDown() override { fs::remove_all(scratch_); }
-  fs::path scratch_;
 };
 
 TEST_P(ReplayTest, ReplaysAsStored) {
   const Replay& replay = GetParam();
   const fs::path stored = fs::path(BOTLAB_SOURCE_DIR) / "tests" / "replays" / replay.name;
-  ASSERT_TRUE(fs::exists(stored / "keys")) << "no key script " << (stored / "keys");
+  const std::string keys = ReadFile((stored / "keys").string());
+  ASSERT_FALSE(keys.empty()) << "no key script " << (stored / "keys");
+  host().SetKeyScript(keys);
 
-  std::vector<std::string> args = {
-      "--seed",  std::to_string(replay.seed),        "--data",  BOTLAB_BUILD_DIR,
-      "--keys",  (stored / "keys").string(),         "--until", std::to_string(replay.untilSeconds),
-      "--state", (scratch_ / "state.json").string(), "--tones", (scratch_ / "tones.txt").string()};
-  for (const std::string& at : replay.frames) {
-    args.push_back("--shot");
-    args.push_back(at + ":" + (scratch_ / ("at-" + at + ".png")).string());
-  }
-  const std::string errors = (scratch_ / "errors.txt").string();
-  ASSERT_EQ(RunSim(args, errors), 0) << ReadFile(errors);
-  const std::string state = OneElementPerLine(ReadFile((scratch_ / "state.json").string()));
-  const std::string tones = ReadFile((scratch_ / "tones.txt").string());
-
-  const char* rerecord = std::getenv("BOTLAB_RERECORD");
-  if (rerecord != nullptr && std::string(rerecord) == "1") {
-    for (const fs::directory_entry& e : fs::directory_iterator(stored)) {
-      if (e.path().extension() == ".png") fs::remove(e.path());
-    }
-    WriteText(stored / "state.json", state);
-    WriteText(stored / "tones.txt", tones);
+  // Frames and states are taken when the clock passes their second, as botlab-sim's shots.
+  std::map<std::string, Frame> frames;
+  std::map<std::string, std::string> texts;  // file name -> content
+  auto take = [&](double upTo) {
     for (const std::string& at : replay.frames) {
-      const std::string frame = "at-" + at + ".png";
-      fs::copy_file(scratch_ / frame, stored / frame, fs::copy_options::overwrite_existing);
+      const std::string name = "at-" + at + ".png";
+      if (frames.count(name) == 0 && std::stod(at) <= upTo) {
+        frames[name] = {ega().Width(), ega().Height(), ega().RenderRgb()};
+      }
+    }
+    for (const std::string& at : replay.states) {
+      const std::string name = "state-at-" + at + ".json";
+      if (texts.count(name) == 0 && std::stod(at) <= upTo) {
+        texts[name] = WithoutPictures(OneElementPerLine(GameStateJson(G)));
+      }
+    }
+  };
+  host().SetTimeHook([&](double, double after) { take(after); });
+  take(0);
+  const EndedBy ended = RunWholeProgram().by;
+  host().SetTimeHook(nullptr);
+  take(INFINITY);
+
+  // The final state with the run's own two members, as botlab-sim writes it.
+  std::string state = GameStateJson(G);
+  state.erase(state.find_last_not_of("\n}") + 1);
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.6f", host().Elapsed());
+  state += ",\n  \"EndedBy\": \"" + std::string(EndedByName(ended)) +
+           "\",\n  \"VirtualSeconds\": " + seconds + "\n}\n";
+  texts["state.json"] = OneElementPerLine(state);
+  std::vector<ToneEvent> sounded;
+  for (const ToneEvent& e : tones().Events()) {
+    if (e.start < host().Now()) sounded.push_back(e);
+  }
+  std::ostringstream toneLog;
+  WriteToneLog(sounded, config().startSeconds, toneLog);
+  texts["tones.txt"] = toneLog.str();
+
+  if (Rerecording()) {
+    for (const fs::directory_entry& e : fs::directory_iterator(stored)) {
+      if (e.path().filename() != "keys") fs::remove(e.path());
+    }
+    for (const auto& [name, text] : texts) WriteText(stored / name, text);
+    for (const auto& [name, f] : frames) {
+      EXPECT_TRUE(WritePng((stored / name).string(), f.width, f.height, f.rgb)) << name;
     }
     std::cout << "re-recorded " << stored.string() << "\n";
     return;
   }
-
-  for (const auto& [file, replayed] : {std::pair{"state.json", state}, {"tones.txt", tones}}) {
-    if (!fs::exists(stored / file)) {
-      ADD_FAILURE() << replay.name << "/" << file << ": not stored (record with BOTLAB_RERECORD=1)";
+  for (const auto& [name, text] : texts) {
+    if (!fs::exists(stored / name)) {
+      ADD_FAILURE() << replay.name << "/" << name << ": not stored (record with BOTLAB_RERECORD=1)";
       continue;
     }
-    const std::string diff = FirstDifferentLine(ReadFile((stored / file).string()), replayed);
-    if (!diff.empty()) ADD_FAILURE() << replay.name << "/" << file << ": " << diff;
+    const std::string diff = FirstDifferentLine(ReadFile((stored / name).string()), text);
+    if (!diff.empty()) ADD_FAILURE() << replay.name << "/" << name << ": " << diff;
   }
-  for (const std::string& at : replay.frames) {
-    const std::string frame = "at-" + at + ".png";
-    const std::string pixelDiff =
-        FirstDifferentPixel((stored / frame).string(), (scratch_ / frame).string());
-    if (!pixelDiff.empty()) ADD_FAILURE() << replay.name << "/" << frame << ": " << pixelDiff;
+  for (const auto& [name, f] : frames) {
+    const std::string diff = FirstDifferentPixel((stored / name).string(), f);
+    if (!diff.empty()) ADD_FAILURE() << replay.name << "/" << name << ": " << diff;
   }
 }
 
