@@ -57,6 +57,15 @@ const std::vector<Replay>& Replays() {
       {"title_esc", 12, 100, {"15", "17.5", "30", "50", "65", "74"}, {}},
       // Stranded: the charge runs out above the ground floor.
       {"stranded", 21, 200, {"30", "40", "123"}, {}},
+      // A long lost round, sound on, the Rover at its own pace: the Rover rides the lifts
+      // and the car, files boxes, takes two from the player, works the stock-room door; the
+      // player has the car, a lift and parts repaired, empties the battery stock and runs out
+      // of charge on the ground floor.
+      {"lost_long",
+       9,
+       600,
+       {"60", "120", "180", "219.8", "247.5", "300", "340", "400", "420", "426.5"},
+       {"92.8", "116.9", "220", "308"}},
       // A won round with sound on and the Rover at its own pace, " Build another" answered
       // yes, the opening of round 2, then Esc and no.
       {"won", 29, 400, {"30", "150", "250", "290", "293.3", "296", "310", "320"}, {}},
