@@ -89,12 +89,7 @@ std::string CheckRoundInvariant() {
   for (int row = cells::kTopRow; row <= cells::kGroundRow; row += 2) {
     for (int col = 1; col <= 79; col += 2) {
       std::string cell = MapText(row, col);
-      std::string start(2, '\0');
-      const std::string& line = G.MapStart(row);
-      for (int k = 0; k < 2; ++k)
-        if (col - 1 + k < static_cast<int>(line.size()))
-          start[static_cast<std::size_t>(k)] = line[static_cast<std::size_t>(col - 1 + k)];
-      if (cell == start) continue;
+      if (cell == cells::TextOf(G.MapStart(row), col)) continue;
       char where[32];
       std::snprintf(where, sizeof where, " at row %d, column %d", row, col);
       if (cell == cells::kPlayer) {

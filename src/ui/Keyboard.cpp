@@ -7,7 +7,8 @@
 
 namespace {
 
-constexpr int kNoKeyChar = 95;  // "_": what KeyChar holds after an empty poll
+constexpr int kNoKeyChar = 95;          // "_": what KeyChar holds after an empty poll
+constexpr int kLastControlLetter = 26;  // Ctrl+Z; codes 1 to 26 are Ctrl+A to Ctrl+Z
 
 }  // namespace
 
@@ -24,7 +25,7 @@ void ReadKey(std::string& KeyText, int& KeyCode, int& KeyChar, int& KeyDigit) {
       if (KeyCode >= '0' && KeyCode <= '9') KeyDigit = KeyCode - '0';
       // Control characters (Backspace, Tab, Enter) leave KeyChar as it was: a prompt that
       // polls in a loop relies on finding the 95 of the last empty poll there.
-      if (KeyCode > 26) {
+      if (KeyCode > kLastControlLetter) {
         KeyChar = KeyCode;
         if (KeyChar >= 'a' && KeyChar <= 'z') KeyChar -= 32;
       }

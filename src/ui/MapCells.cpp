@@ -31,6 +31,10 @@ bool OnMap(int row) { return row >= 1 && row <= 25; }
 
 namespace cells {
 
+std::string TextOf(const std::string& line, int col, int length) {
+  return TextOfLine(&line, col, length);
+}
+
 std::string TextOf(const Rows& rows, int row, int col, int length) {
   return TextOfLine(OnMap(row) ? &rows[static_cast<std::size_t>(row - 1)] : nullptr, col, length);
 }

@@ -113,6 +113,8 @@ constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
 using Rows = std::array<std::string, 25>;  // row 1 first
 
 std::string TextOf(const Rows& rows, int row, int col, int length = 2);
+// The same for one row of text (a row of `MapStart`, say).
+std::string TextOf(const std::string& line, int col, int length = 2);
 void WriteInto(Rows& rows, int row, int col, std::string_view text);
 
 }  // namespace cells
