@@ -57,6 +57,9 @@ const std::vector<Replay>& Replays() {
       {"title_esc", 12, 100, {"15", "17.5", "30", "50", "65", "74"}, {}},
       // Stranded: the charge runs out above the ground floor.
       {"stranded", 21, 200, {"30", "40", "123"}, {}},
+      // Locked in the stock room: the player follows the Rover in, the Rover closes the
+      // door at its shelf, the player walks into it.
+      {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
       // A long lost round, sound on, the Rover at its own pace: the Rover rides the lifts
       // and the car, files boxes, takes two from the player, works the stock-room door; the
       // player has the car, a lift and parts repaired, empties the battery stock and runs out
