@@ -69,6 +69,14 @@ const std::vector<Replay>& Replays() {
        600,
        {"60", "120", "180", "219.8", "247.5", "300", "340", "400", "420", "426.5"},
        {"92.8", "116.9", "220", "308"}},
+      // Twelve rounds, each with a call of the car and a move of every lift, then Esc and
+      // yes: the state at each " Build another" holds what its opening drew.
+      {"rounds",
+       61,
+       500,
+       {"47.7", "410.9"},
+       {"47.7", "81", "115.2", "152.1", "184.5", "219.5", "247.9", "279.8", "313.1", "345.1",
+        "376.3", "410.9"}},
       // A won round with sound on and the Rover at its own pace, " Build another" answered
       // yes, the opening of round 2, then Esc and no.
       {"won", 29, 400, {"30", "150", "250", "290", "293.3", "296", "310", "320"}, {}},
