@@ -5,7 +5,7 @@
 
 Machine::Machine(Host& host) : host_(host), tones_(&host) {
   InstallHost(&host_, &ega_, &tones_);
-  ResetRun();
+  ResetMachineRun();
 }
 
 Machine::~Machine() {
@@ -14,7 +14,7 @@ Machine::~Machine() {
   InstallHost(nullptr, nullptr, nullptr);
 }
 
-void Machine::ResetRun() {
+void ResetMachineRun() {
   ClearKeyboardBuffer();
   RemoveErrorPolicy();
   SeedRandom(0);

@@ -7,6 +7,11 @@
 #include "platform/Host.h"
 #include "platform/ToneQueue.h"
 
+// The machine's part of starting a run afresh, on whatever is installed: an empty keyboard
+// buffer, no error policy and the random source at seed 0. The game's ResetProgram starts
+// with it, and so does a new Machine.
+void ResetMachineRun();
+
 // How a run of the program ended.
 enum class EndedBy { None, EndProgram, Until, Error, WindowClosed };
 
@@ -22,10 +27,6 @@ class Machine {
   Host& host() { return host_; }
   Ega& ega() { return ega_; }
   ToneQueue& tones() { return tones_; }
-
-  // The machine's part of a run started afresh: an empty keyboard buffer, no error policy
-  // and the random source at seed 0.
-  void ResetRun();
 
   // Runs `program` (the game's RunProgram, which returns the exit code of its end path) and
   // says how it ended: through the end path (code 0), with an error (any other code), or

@@ -7,6 +7,7 @@
 #include "assets/Assets.h"
 #include "platform/Host.h"
 #include "platform/KeyCodes.h"
+#include "platform/Machine.h"
 #include "platform/Random.h"
 #include "play/Play.h"
 #include "shell/GameState.h"
@@ -129,6 +130,7 @@ void EndProgram() {
 }
 
 void ResetProgram() {
+  ResetMachineRun();
   G = GameState{};
   ResetPaceClock();
   TunePrev() = 0;

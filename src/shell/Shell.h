@@ -5,8 +5,9 @@
 // the end path, 1 for a data-file error). A stop by the host (RunStopped) goes through to
 // the caller, Machine::Run.
 int RunProgram();
-// Puts back what the program keeps for a whole run, as at its start: the game state, the
-// pace clock and the random tunes' last note. RunProgram starts with it.
+// Starts a run afresh: the machine's part (ResetMachineRun: keyboard buffer, error policy,
+// random source) and what the program keeps for a whole run (the game state, the pace clock
+// and the random tunes' last note). RunProgram starts with it.
 void ResetProgram();
 
 // Start-up in its fixed order; false when the play display could not be set and the
