@@ -73,7 +73,7 @@ void SetUpRound() {
 
   // The empty car at floor 0, sent up to floor 9.
   G.PlayerCarState = kCarAway;
-  G.ElevatorY = 294;
+  G.ElevatorY = cells::CarY(0);
   G.ElevatorFloor = 0;
   G.ElevatorStep = -2;
   G.ElevatorTarget = 9;

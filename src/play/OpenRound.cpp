@@ -41,7 +41,7 @@ void OpenRound() {
   WriteMap(G.RoverRow, G.RoverCol - 4,
            std::string{cells::kShelfMark, cells::kBlank, cells::kBlank});
   G.RoverX = cells::RoverSpriteX(G.RoverCol);
-  G.RoverY = G.ElevatorY + 18;
+  G.RoverY = G.ElevatorY + cells::kRoverInCarY;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
   WriteMap(cells::kRoverHome, cells::kRover.substr(0, 1));
 
@@ -79,7 +79,7 @@ void OpenRound() {
   G.PlayerRow = cells::kTopRow;
   G.PlayerCol = cells::kShaftCol;
   G.PlayerX = cells::CellLeftX(G.PlayerCol);
-  G.PlayerY = G.ElevatorY + 12;
+  G.PlayerY = G.ElevatorY + cells::kPlayerInCarY;
   PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Copy);
 
   // The ride down to floor 1-8; floor 8 only rounds from the top half of its interval.

@@ -14,7 +14,7 @@ namespace {
 
 void TurnRound() { G.RoverHeading = G.RoverHeading == 7 ? 3 : 7; }
 
-bool CarAtRoverFloor() { return G.RoverY - 18 == G.ElevatorY; }
+bool CarAtRoverFloor() { return G.RoverY - cells::kRoverInCarY == G.ElevatorY; }
 
 bool ShelfFull() {
   for (int slot = 1; slot <= 8; ++slot)

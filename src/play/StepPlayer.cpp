@@ -75,7 +75,8 @@ void ActOnCellAhead() {
 
 // Down the elevator shaft: to the bottom, or onto the car when it stands below.
 void Fall() {
-  G.GlideTarget = G.PlayerY > G.ElevatorY ? 306 : G.ElevatorY + 12;
+  G.GlideTarget = G.PlayerY > G.ElevatorY ? cells::PlayerSpriteY(cells::kGroundRow)
+                                          : G.ElevatorY + cells::kPlayerInCarY;
   WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   while (G.GlideTarget > G.PlayerY) {
     DrawPlayerXor();
@@ -111,7 +112,7 @@ void Arrive() {
       WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
     }
   } else if (G.LiftNo == cells::kElevator) {
-    if (G.PlayerY - 12 == G.ElevatorY) {
+    if (G.PlayerY - cells::kPlayerInCarY == G.ElevatorY) {
       G.PlayerCarState = kInCar;
     } else if (G.PlayerRow < 23) {
       Fall();

@@ -106,6 +106,18 @@ constexpr int RoverSpriteX(int col) { return CellLeftX(col) - 1; }
 constexpr int RoverSpriteY(int row) { return 14 * row - 10; }
 constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
 
+// ---- The elevator car ---------------------------------------------------------------------
+// The car's x never changes; its top stands at CarY(floor), one storey being 28 pixels.
+constexpr int kCarX = 312;
+constexpr int CarY(int floor) { return 294 - 28 * floor; }
+// Riders stand this far below the car's top: where they would stand on the car's floor row.
+constexpr int kPlayerInCarY = 12;
+constexpr int kRoverInCarY = 18;
+static_assert(CarY(0) + kPlayerInCarY == PlayerSpriteY(RowOfFloor(0)) &&
+              CarY(9) + kPlayerInCarY == PlayerSpriteY(RowOfFloor(9)));
+static_assert(CarY(0) + kRoverInCarY == RoverSpriteY(RowOfFloor(0)) &&
+              CarY(9) + kRoverInCarY == RoverSpriteY(RowOfFloor(9)));
+
 // ---- Reading and writing map text ------------------------------------------------------------
 // One edge rule for every reader and writer: a position off the map (a row outside 1-25, a
 // column before 1 or past the end of its row) reads as NUL, so a cell off the edge matches

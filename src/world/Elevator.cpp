@@ -13,18 +13,11 @@
 
 namespace {
 
-// The car's x never changes; floor f has its top at y 294 - 28 f.
-constexpr int kCarX = 312;
 constexpr int kCarStepsPerFloor = 14;
-// Riders stand this far below the car's top.
-constexpr int kPlayerInCar = 12;
-constexpr int kRoverInCar = 18;
 
 // Real-time pause after each 2-pixel step of the car: 14 steps make a floor in about
 // 0.35 s, plus the arrival chime.
 constexpr double kCarStepPauseSeconds = 0.025;
-
-constexpr int FloorY(int floor) { return 294 - 28 * floor; }
 
 }  // namespace
 
@@ -67,16 +60,18 @@ void MoveElevator() {
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
     WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
   }
-  PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+  PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
 
-  G.ElevatorStep = FloorY(G.ElevatorTarget) < G.ElevatorY ? -2 : 2;
+  G.ElevatorStep = cells::CarY(G.ElevatorTarget) < G.ElevatorY ? -2 : 2;
   const int nextY = G.ElevatorY + kCarStepsPerFloor * G.ElevatorStep;
 
   while (G.ElevatorY != nextY) {
     G.ElevatorY += G.ElevatorStep;
-    PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
-    if (playerInside) PutBlock(G.PlayerX, G.ElevatorY + kPlayerInCar, G.PlayerSprite, PutMode::Xor);
-    if (roverInside) PutBlock(G.RoverX, G.ElevatorY + kRoverInCar, G.RoverSprite, PutMode::Xor);
+    PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+    if (playerInside)
+      PutBlock(G.PlayerX, G.ElevatorY + cells::kPlayerInCarY, G.PlayerSprite, PutMode::Xor);
+    if (roverInside)
+      PutBlock(G.RoverX, G.ElevatorY + cells::kRoverInCarY, G.RoverSprite, PutMode::Xor);
 
     // The floor reading is whole only where the car stands level with a floor.
     if ((G.ElevatorY - 14) % 28 == 0) {
@@ -94,25 +89,27 @@ void MoveElevator() {
 
     // The pause holds the car on screen, so a moving car is seen and not only its floors.
     Pause(kCarStepPauseSeconds);
-    PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
-    if (playerInside) PutBlock(G.PlayerX, G.ElevatorY + kPlayerInCar, G.PlayerSprite, PutMode::Xor);
-    if (roverInside) PutBlock(G.RoverX, G.ElevatorY + kRoverInCar, G.RoverSprite, PutMode::Xor);
+    PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+    if (playerInside)
+      PutBlock(G.PlayerX, G.ElevatorY + cells::kPlayerInCarY, G.PlayerSprite, PutMode::Xor);
+    if (roverInside)
+      PutBlock(G.RoverX, G.ElevatorY + cells::kRoverInCarY, G.RoverSprite, PutMode::Xor);
   }
 
   G.ElevatorFloor -= 2 / G.ElevatorStep;
-  PutBlock(kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
+  PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
   MoveCursor(3, 41, 0);  // the colour of the arrival step is still in force
   PrintNumber(G.ElevatorFloor);
 
   // The riders step back into the map at the new floor, in their own columns.
   if (playerInside) {
-    G.PlayerY = G.ElevatorY + kPlayerInCar;
+    G.PlayerY = G.ElevatorY + cells::kPlayerInCarY;
     G.PlayerRow = cells::RowOfFloor(G.ElevatorFloor);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
     WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
   }
   if (roverInside) {
-    G.RoverY = G.ElevatorY + kRoverInCar;
+    G.RoverY = G.ElevatorY + cells::kRoverInCarY;
     G.RoverRow = cells::RowOfFloor(G.ElevatorFloor);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
     WriteMap(G.RoverRow, G.RoverCol, cells::kRover);
