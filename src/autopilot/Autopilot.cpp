@@ -37,7 +37,6 @@ constexpr int kRepairRow = 5, kRepairCol = 61;   // in front of the repair stati
 constexpr int kSwitchRow = 17, kSwitchCol = 51;  // in front of the robot's switch
 constexpr int kStockDoorCol = 21;                // the stock-room door, on the top floor
 constexpr int kShelfStandCol = 9;                // in front of the stash shelf
-constexpr int kStockCol = 15;                    // beside the battery stock, ground floor
 constexpr Decimal kRoverDelay = 10000;           // 1 s between the Rover's ticks
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
 
