@@ -12,9 +12,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Ega.h"
-#include "platform/Host.h"
-#include "platform/ToneQueue.h"
+#include "platform/Machine.h"
 #include "platform/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
 #include "shell/Shell.h"
@@ -62,12 +60,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   config.untilSeconds = 150;
   HeadlessHost host(config);
   host.SetKeyScript(kKeys);
-  Ega ega;
-  ToneQueue tones(&host);
-  InstallHost(&host, &ega, &tones);
-  ClearKeyboardBuffer();
+  Machine machine(host);
   play::SetInvariantMode(play::InvariantMode::Abort);
-  RunProgram();
-  InstallHost(nullptr, nullptr, nullptr);
+  const Machine::Ending ending = machine.Run(RunProgram);
+  // The end path, a data-file error (code 1) or the time limit; nothing else.
+  if (!((ending.by == EndedBy::EndProgram && ending.code == 0) ||
+        (ending.by == EndedBy::Error && ending.code == 1) ||
+        (ending.by == EndedBy::Until && ending.code == 0)))
+    __builtin_trap();
   return 0;
 }
