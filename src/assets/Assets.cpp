@@ -19,8 +19,8 @@ const char* const kPictureFile = "BOTLAB.DWG";
 std::vector<std::uint8_t> ReadOrRefuse(const char* name, std::size_t maxBytes) {
   std::vector<std::uint8_t> bytes;
   if (!ReadDataFile(name, bytes, maxBytes)) {
-    throw DataFileError(std::string(name) + " cannot be read (looked for " + DataFilePath(name) +
-                        ")");
+    throw DataFileError(std::string(name) + " cannot be read (looked for " +
+                        DataFileSearched(name) + ")");
   }
   return bytes;
 }

@@ -509,16 +509,29 @@ void Ega::SetPalette(const PaletteTable& table) {
 }
 
 std::vector<std::uint8_t> Ega::RenderRgb(bool blinkOn) const {
-  const int width = Width(), height = Height();
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  std::array<std::array<std::uint8_t, 3>, 16> colours;
-  for (int i = 0; i < 16; ++i) colours[i] = DisplayRgb(display_, palette_[i]);
+  const std::size_t count = static_cast<std::size_t>(Width()) * Height();
+  std::vector<std::uint32_t> argb(count);
+  RenderArgb(blinkOn, argb.data());
+  std::vector<std::uint8_t> rgb(count * 3);
+  for (std::size_t i = 0; i < count; ++i) {
+    rgb[i * 3] = static_cast<std::uint8_t>(argb[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<std::uint8_t>(argb[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<std::uint8_t>(argb[i]);
+  }
+  return rgb;
+}
+
+void Ega::RenderArgb(bool blinkOn, std::uint32_t* argb) const {
+  const int width = Width();
+  std::array<std::uint32_t, 16> colours;
+  for (int i = 0; i < 16; ++i) {
+    const std::array<std::uint8_t, 3> c = DisplayRgb(display_, palette_[i]);
+    colours[i] = 0xFF000000u | (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
+  }
   if (Graphics()) {
     const std::vector<std::uint8_t>& page = pages_[shownPage_];
-    for (std::size_t i = 0; i < page.size(); ++i) {
-      std::memcpy(&rgb[i * 3], colours[page[i] & 15].data(), 3);
-    }
-    return rgb;
+    for (std::size_t i = 0; i < page.size(); ++i) argb[i] = colours[page[i] & 15];
+    return;
   }
   for (int row = 1; row <= kTextRows; ++row) {
     for (int col = 1; col <= 80; ++col) {
@@ -529,15 +542,13 @@ std::vector<std::uint8_t> Ega::RenderRgb(bool blinkOn) const {
       for (int gy = 0; gy < glyphs::kTallHeight; ++gy) {
         std::uint8_t bits = glyph[gy];
         if (cursorHere && gy >= kCursorTop && gy <= kCursorBottom) bits = 0xFF;
-        std::uint8_t* out =
-            &rgb[((static_cast<std::size_t>(row - 1) * glyphs::kTallHeight + gy) * width +
-                  (col - 1) * glyphs::kWidth) *
-                 3];
+        std::uint32_t* out =
+            argb + (static_cast<std::size_t>(row - 1) * glyphs::kTallHeight + gy) * width +
+            (col - 1) * glyphs::kWidth;
         for (int gx = 0; gx < glyphs::kWidth; ++gx) {
-          std::memcpy(out + gx * 3, colours[(bits & (0x80 >> gx)) ? fg : bg].data(), 3);
+          out[gx] = colours[(bits & (0x80 >> gx)) ? fg : bg];
         }
       }
     }
   }
-  return rgb;
 }

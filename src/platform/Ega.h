@@ -59,6 +59,9 @@ class Ega {
   // The shown page as the player sees it, RGB 8-bit, Width() x Height(), no cursor.
   // `blinkOn` draws the text cursor when it is shown.
   std::vector<std::uint8_t> RenderRgb(bool blinkOn = false) const;
+  // The same picture as 0xFFRRGGBB words into `argb`, Width() x Height() of them, without
+  // allocating (the window converts every changed frame).
+  void RenderArgb(bool blinkOn, std::uint32_t* argb) const;
   // Bumped whenever what RenderRgb would return may have changed.
   std::uint64_t Generation() const { return generation_; }
 

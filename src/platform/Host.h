@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
 class Ega;
 class ToneQueue;
@@ -40,6 +41,8 @@ class Host {
   virtual int SeedOverride() const { return -1; }
   // Where data files are read from.
   virtual std::string DataDirectory() const { return "."; }
+  // Every folder that was searched for the data files, in order (for the error message).
+  virtual std::vector<std::string> DataFolders() const { return {DataDirectory()}; }
 };
 
 // The running host, the emulated card and the tone queue; set up by the program's entry

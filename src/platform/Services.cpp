@@ -136,6 +136,15 @@ std::string DataFilePath(const std::string& name) {
   return (std::filesystem::path(CurrentHost().DataDirectory()) / name).string();
 }
 
+std::string DataFileSearched(const std::string& name) {
+  std::string paths;
+  for (const std::string& folder : CurrentHost().DataFolders()) {
+    if (!paths.empty()) paths += ", ";
+    paths += (std::filesystem::path(folder) / name).string();
+  }
+  return paths;
+}
+
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
   bytes.clear();
   const std::string path = DataFilePath(name);

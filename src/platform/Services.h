@@ -94,5 +94,7 @@ void Music(const std::string& notes);
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 // The path the data file would be read from, for messages.
 std::string DataFilePath(const std::string& name);
+// Every path the data file was looked for at, in the order searched, joined by ", ".
+std::string DataFileSearched(const std::string& name);
 // A random seed the host forces (the simulator's --seed), or -1 to take it from the clock.
 int HostSeedOverride();

@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+#include <cstring>
 #include <vector>
 
 #include "platform/SquareSynth.h"
@@ -22,11 +24,19 @@ struct SdlAudio::Impl {
   std::function<double()> now;
   ToneRenderer renderer{SquareSynth::kSampleRate, kLagSeconds};
   std::vector<float> buffer;
+  std::atomic<bool> muted{false};
+  std::atomic<bool> held{false};
 
   void Fill(std::int16_t* out, int samples) {
+    if (held) {
+      // The clock stands still: silence, and the timeline picks up where it stopped.
+      std::memset(out, 0, static_cast<std::size_t>(samples) * sizeof(std::int16_t));
+      return;
+    }
     if (buffer.size() < static_cast<std::size_t>(samples)) buffer.resize(samples);
     renderer.Render(now(), buffer.data(), static_cast<std::size_t>(samples));
-    for (int i = 0; i < samples; ++i) out[i] = SquareSynth::ToPcm16(buffer[i]);
+    const bool quiet = muted;
+    for (int i = 0; i < samples; ++i) out[i] = quiet ? 0 : SquareSynth::ToPcm16(buffer[i]);
   }
 
   static void Callback(void* user, Uint8* stream, int bytes) {
@@ -59,6 +69,10 @@ bool SdlAudio::Open(ToneQueue& queue, std::function<double()> now) {
   SDL_PauseAudioDevice(impl_->device, 0);
   return true;
 }
+
+void SdlAudio::SetMuted(bool muted) { impl_->muted = muted; }
+
+void SdlAudio::SetHeld(bool held) { impl_->held = held; }
 
 void SdlAudio::Close() {
   if (impl_ && impl_->device != 0) {

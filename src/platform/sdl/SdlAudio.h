@@ -14,6 +14,10 @@ class SdlAudio {
   // since midnight. Returns false (and the game plays silently) when no device opens.
   bool Open(ToneQueue& queue, std::function<double()> now);
   void Close();
+  // Muted: the timeline is rendered as ever (timing does not change) but nothing is heard.
+  void SetMuted(bool muted);
+  // Held: the clock stands still (the game is paused); silence until it runs again.
+  void SetHeld(bool held);
 
  private:
   struct Impl;

@@ -1,13 +1,20 @@
+// The SDL window: presentation, the keyboard, the clock and the window's own keys.
 #include "platform/sdl/SdlHost.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "platform/Overlay.h"
+#include "platform/Png.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlKeys.h"
 
 namespace {
@@ -20,7 +27,9 @@ constexpr double kRepeatIntervalSeconds = 0.1;
 constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
 // What each display is shown as: 4:3 on the screen of the time, whatever its pixel count.
 constexpr double kShownAspect = 4.0 / 3.0;
-constexpr int kMaxScaledSide = 8192;
+constexpr int kMaxTextureSide = 8192;
+// How long a note (sound off, screenshot saved) stays over the frame.
+constexpr double kNoteSeconds = 2.5;
 
 double TimeOfDaySeconds() {
   const std::time_t now = std::time(nullptr);
@@ -37,61 +46,247 @@ bool HasDataFile(const std::filesystem::path& dir) {
   return std::filesystem::is_regular_file(dir / "BOTLAB.DAT", error);
 }
 
-}  // namespace
-
-SdlHost::SdlHost() : started_(std::chrono::steady_clock::now()), startSeconds_(TimeOfDaySeconds()) {
-  // Data files: beside the player (the current directory), beside the program, or where the
-  // installation put them.
-  if (HasDataFile(".")) {
-    dataDir_ = ".";
-  } else if (char* base = SDL_GetBasePath(); base != nullptr && HasDataFile(base)) {
-    dataDir_ = base;
-    SDL_free(base);
-  } else {
-    if (base != nullptr) SDL_free(base);
-    dataDir_ = BOTLAB_INSTALLED_DATA_DIR;
+WindowKey WindowKeyFor(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_F1:
+      return WindowKey::F1;
+    case SDL_SCANCODE_F2:
+      return WindowKey::F2;
+    case SDL_SCANCODE_F11:
+      return WindowKey::F11;
+    case SDL_SCANCODE_F12:
+      return WindowKey::F12;
+    case SDL_SCANCODE_PAUSE:
+      return WindowKey::Pause;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return WindowKey::Enter;
+    default:
+      return WindowKey::Other;
   }
 }
 
-SdlHost::~SdlHost() {
-  if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-  if (native_ != nullptr) SDL_DestroyTexture(native_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+// Whether the renderer draws through a GL that runs on the processor: SDL's own software
+// renderer does the same work for less there (no 3D pipeline, no extra threads).
+bool OnSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether the machine has a graphics device a GL could run on: a render node of the kernel's
+// display drivers or the proprietary driver's control device. Without one any GL is a
+// software one, and merely loading it costs more memory than the whole game.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  if (std::filesystem::exists("/dev/nvidiactl", error)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Writes rows [y0, y1) of a w-wide picture into `pixels` blown up by sx x sy, nearest pixel.
+void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx, int sy,
+                     void* pixels, int pitch) {
+  auto* out = static_cast<std::uint8_t*>(pixels);
+  for (int y = y0; y < y1; ++y) {
+    auto* first = reinterpret_cast<std::uint32_t*>(out);
+    const std::uint32_t* in = picture + static_cast<std::size_t>(y) * w;
+    if (sx == 1) {
+      std::memcpy(first, in, static_cast<std::size_t>(w) * 4);
+    } else {
+      for (int x = 0; x < w; ++x) std::fill_n(first + x * sx, sx, in[x]);
+    }
+    out += pitch;
+    for (int copy = 1; copy < sy; ++copy, out += pitch) {
+      std::memcpy(out, first, static_cast<std::size_t>(w) * sx * 4);
+    }
+  }
+}
+
+// The scale a picture of w x h is blown up by in its texture to be shown in `box`: 1 x 1 with
+// nearest-pixel sampling when the box is a whole multiple of it, else the whole numbers just
+// above the box's size with linear sampling for the last bit (crisp edges, even rows).
+void ChooseScale(int w, int h, const SDL_Rect& box, int& sx, int& sy, bool& linear) {
+  if (box.w % w == 0 && box.h % h == 0) {
+    sx = sy = 1;
+    linear = false;
+    return;
+  }
+  sx = std::clamp((box.w + w - 1) / w, 1, std::max(1, kMaxTextureSide / w));
+  sy = std::clamp((box.h + h - 1) / h, 1, std::max(1, kMaxTextureSide / h));
+  linear = true;
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture != nullptr) {
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  return texture;
+}
+
+std::string PictureFolder() {
+  for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
+    const char* dir = std::getenv(name);
+    std::error_code error;
+    if (dir != nullptr && dir[0] == '/' && std::filesystem::is_directory(dir, error)) return dir;
+  }
+  return ".";
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const LaunchOptions& options)
+    : options_(options), started_(std::chrono::steady_clock::now()), clock_(TimeOfDaySeconds()) {
+  // Data files: where the player said, else beside the player (the current directory),
+  // beside the program, or where the installation put them.
+  if (!options_.dataDir.empty()) {
+    dataFolders_ = {options_.dataDir};
+  } else {
+    dataFolders_ = {"."};
+    if (char* base = SDL_GetBasePath(); base != nullptr) {
+      dataFolders_.emplace_back(base);
+      SDL_free(base);
+    }
+    dataFolders_.emplace_back(BOTLAB_INSTALLED_DATA_DIR);
+  }
+  dataDir_ = dataFolders_.back();
+  for (const std::string& folder : dataFolders_) {
+    if (HasDataFile(folder)) {
+      dataDir_ = folder;
+      dataFolders_ = {folder};
+      break;
+    }
+  }
+
+  settingsPath_ = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!settingsPath_.empty()) {
+    const std::string warning = LoadSettings(settingsPath_, settings_);
+    if (!warning.empty()) {
+      std::fprintf(stderr, "botlab: settings %s: left at the default\n", warning.c_str());
+    }
+  }
+  if (options_.windowWidth > 0) {
+    settings_.width = options_.windowWidth;
+    settings_.height = options_.windowHeight;
+  }
+  if (options_.fullscreen) settings_.fullscreen = true;
+  if (options_.mute) settings_.mute = true;
+  controls_.SetMuted(settings_.mute);
+}
+
+SdlHost::~SdlHost() { Close(); }
+
+void SdlHost::DestroyTextures() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+  texture_ = overlayTexture_ = nullptr;
+  scaleX_ = scaleY_ = overlayScaleX_ = overlayScaleY_ = 0;
+  overlayShown_.clear();
 }
 
 bool SdlHost::Open(Ega& ega, std::string& error) {
   ega_ = &ega;
-  window_ = SDL_CreateWindow("BotLab", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 960, 720,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (settings_.x != WindowSettings::kNoPosition) {
+    // Only where some part of the window would be on a screen.
+    const SDL_Rect wanted{settings_.x, settings_.y, settings_.width, settings_.height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds, overlap;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
+          SDL_IntersectRect(&wanted, &bounds, &overlap) == SDL_TRUE && overlap.w >= 64 &&
+          overlap.h >= 64) {
+        x = settings_.x;
+        y = settings_.y;
+        break;
+      }
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("BotLab", x, y, settings_.width, settings_.height, flags);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 240);
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   // No vertical sync: presenting must never hold the game up; we pace frames ourselves.
-  renderer_ =
-      SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+  // A GL that runs on the processor gives way to SDL's software renderer, unless the player
+  // chose a renderer through SDL_RENDER_DRIVER.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || HasGraphicsDevice()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (renderer_ != nullptr && !chosen && OnSoftwareGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
   if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    // Straight into the window's own frame buffer, not through another GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (renderer_ == nullptr) {
     error = SDL_GetError();
     return false;
   }
+  SDL_RendererInfo info;
+  softwareRenderer_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
     frameSeconds_ = 1.0 / mode.refresh_rate;
   }
   SDL_StartTextInput();
-  Present(Clock());
+  Present(RealSeconds());
   return true;
 }
 
+void SdlHost::Close() {
+  if (window_ == nullptr) return;
+  settings_.mute = controls_.Muted();
+  if (!settingsPath_.empty()) {
+    const std::string error = SaveSettings(settingsPath_, settings_);
+    if (!error.empty()) std::fprintf(stderr, "botlab: settings not kept: %s\n", error.c_str());
+  }
+  DestroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlHost::AttachSound(SdlAudio* sound) {
+  sound_ = sound;
+  if (sound_ != nullptr) {
+    sound_->SetMuted(controls_.Muted());
+    sound_->SetHeld(controls_.Paused());
+  }
+}
+
+double SdlHost::RealSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
 double SdlHost::Clock() const {
-  const auto elapsed = std::chrono::steady_clock::now() - started_;
-  return startSeconds_ + std::chrono::duration<double>(elapsed).count();
+  const double real = RealSeconds();
+  const std::lock_guard<std::mutex> lock(clockMutex_);
+  return clock_.Now(real);
 }
 
 double SdlHost::Now() {
@@ -105,17 +300,21 @@ void SdlHost::ThrowIfClosed() const {
 
 std::string SdlHost::DataDirectory() const { return dataDir_; }
 
+std::vector<std::string> SdlHost::DataFolders() const { return dataFolders_; }
+
 void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
   const std::uint64_t keysBefore = keysArrived_;
   for (;;) {
     PumpEvents();
     ThrowIfClosed();
-    const double now = Clock();
-    Repeat(now);
-    PresentIfDue(now);
+    const double real = RealSeconds();
+    Repeat(real);
+    PresentIfDue(real);
     if (wakeOnKey && keysArrived_ != keysBefore) return;
+    const double now = Clock();
     if (now >= deadline) return;
-    const double sleep = std::min(deadline - now, NextWake(now));
+    double sleep = NextWake(real);
+    if (!controls_.Paused()) sleep = std::min(sleep, deadline - now);
     // Whole milliseconds, rounded up so that we wake at or just after the deadline.
     const int ms = std::max(1, static_cast<int>(std::ceil(sleep * 1000.0)));
     SDL_Event event;
@@ -126,9 +325,22 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
 void SdlHost::BeforePoll(bool) {
   PumpEvents();
   ThrowIfClosed();
-  const double now = Clock();
-  Repeat(now);
-  PresentIfDue(now);
+  HoldWhilePaused();
+  const double real = RealSeconds();
+  Repeat(real);
+  PresentIfDue(real);
+}
+
+void SdlHost::HoldWhilePaused() {
+  while (controls_.Paused()) {
+    const double real = RealSeconds();
+    PresentIfDue(real);
+    const int ms = std::max(1, static_cast<int>(std::ceil(NextWake(real) * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
+    PumpEvents();
+    ThrowIfClosed();
+  }
 }
 
 void SdlHost::PumpEvents() {
@@ -143,7 +355,7 @@ void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool rep
   if (repeats) {
     held_ = scancode;
     heldKeystroke_ = keystroke;
-    nextRepeat_ = Clock() + kRepeatDelaySeconds;
+    nextRepeat_ = RealSeconds() + kRepeatDelaySeconds;
   }
 }
 
@@ -164,21 +376,136 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   }
   dropText_ = false;
   const SDL_Keysym& sym = key.keysym;
-  if ((sym.scancode == SDL_SCANCODE_RETURN || sym.scancode == SDL_SCANCODE_KP_ENTER) &&
-      (sym.mod & KMOD_ALT) != 0) {
-    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    needPresent_ = true;
+  const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
+  const KeyRoute route = RouteKey(controls_, WindowKeyFor(sym.scancode), (sym.mod & KMOD_ALT) != 0,
+                                  keystroke, RealSeconds());
+  Act(route.action);
+  if (!route.toGame) {
+    // The window's key, or a key that only took the help away: nothing reaches the game,
+    // not even the text it would type.
+    held_ = SDL_SCANCODE_UNKNOWN;
+    pendingTextKey_ = SDL_SCANCODE_UNKNOWN;
+    dropText_ = true;
     return;
   }
-  const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
   if (!keystroke.empty()) {
-    Type(keystroke, sym.scancode, true);
-    dropText_ = true;  // a letter or keypad digit is typed here, not by its text event
+    // RouteKey typed it (a letter or keypad digit too, not by its text event); hold it for
+    // the typematic repeat.
+    ++keysArrived_;
+    held_ = sym.scancode;
+    heldKeystroke_ = keystroke;
+    nextRepeat_ = RealSeconds() + kRepeatDelaySeconds;
+    dropText_ = true;
   } else {
     // A key that types text: the text event that follows will bring its character.
     held_ = SDL_SCANCODE_UNKNOWN;
     pendingTextKey_ = sym.scancode;
+  }
+}
+
+void SdlHost::Act(WindowAction action) {
+  switch (action) {
+    case WindowAction::None:
+      break;
+    case WindowAction::Fullscreen:
+      ToggleFullscreen();
+      break;
+    case WindowAction::Screenshot:
+      SaveScreenshot();
+      break;
+    case WindowAction::Mute:
+      if (sound_ != nullptr) sound_->SetMuted(controls_.Muted());
+      settings_.mute = controls_.Muted();
+      Note(controls_.Muted() ? "Sound off (F2 turns it on)" : "Sound on");
+      break;
+    case WindowAction::Pause:
+      SyncPause();
+      break;
+    case WindowAction::Help:
+      needPresent_ = true;
+      break;
+  }
+}
+
+void SdlHost::SyncPause() {
+  const bool paused = controls_.Paused();
+  {
+    const std::lock_guard<std::mutex> lock(clockMutex_);
+    if (paused == clock_.Paused()) return;
+    if (paused) {
+      clock_.Pause(RealSeconds());
+    } else {
+      clock_.Resume(RealSeconds());
+    }
+  }
+  if (sound_ != nullptr) sound_->SetHeld(paused);
+  held_ = SDL_SCANCODE_UNKNOWN;
+  needPresent_ = true;
+}
+
+void SdlHost::Note(const std::string& text) {
+  note_ = text;
+  noteUntil_ = RealSeconds() + kNoteSeconds;
+  needPresent_ = true;
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  settings_.fullscreen = !full;
+  needPresent_ = true;
+}
+
+void SdlHost::SaveScreenshot() {
+  if (ega_ == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::filesystem::path folder = PictureFolder();
+  std::filesystem::path path = folder / (std::string("botlab-") + stamp + ".png");
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(path, error) && n < 100; ++n) {
+    path = folder / (std::string("botlab-") + stamp + "-" + std::to_string(n) + ".png");
+  }
+  // The card's own picture at its own size, without the window's overlays.
+  if (WritePng(path.string(), ega_->Width(), ega_->Height(), ega_->RenderRgb(false))) {
+    Note("Screenshot saved: " + path.string());
+  } else {
+    Note("Screenshot not saved: cannot write " + path.string());
+  }
+}
+
+void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      held_ = SDL_SCANCODE_UNKNOWN;  // a key released elsewhere must not repeat for ever
+      controls_.FocusLost();
+      SyncPause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      controls_.FocusGained();
+      SyncPause();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+        SDL_GetWindowPosition(window_, &settings_.x, &settings_.y);
+      }
+      needPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      needPresent_ = true;
+      break;
+    default:
+      break;
   }
 }
 
@@ -188,27 +515,14 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       closed_ = true;
       break;
     case SDL_WINDOWEVENT:
-      switch (event.window.event) {
-        case SDL_WINDOWEVENT_CLOSE:
-          closed_ = true;
-          break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          held_ = SDL_SCANCODE_UNKNOWN;  // a key released elsewhere must not repeat for ever
-          break;
-        case SDL_WINDOWEVENT_EXPOSED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-        case SDL_WINDOWEVENT_RESTORED:
-          needPresent_ = true;
-          break;
-        default:
-          break;
-      }
+      HandleWindowEvent(event.window);
       break;
     case SDL_KEYDOWN:
       HandleKeyDown(event.key);
       break;
     case SDL_KEYUP:
       if (event.key.keysym.scancode == held_) held_ = SDL_SCANCODE_UNKNOWN;
+      Act(controls_.KeyUp(WindowKeyFor(event.key.keysym.scancode), RealSeconds()));
       break;
     case SDL_TEXTINPUT: {
       if (dropText_) break;
@@ -224,10 +538,9 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     }
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
-      // The blown-up picture was lost with the device's memory: make it again.
-      if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-      scaled_ = nullptr;
-      scaledW_ = scaledH_ = 0;
+      // The textures may have gone with the device's memory: make them again.
+      DestroyTextures();
+      shown_.clear();
       needPresent_ = true;
       break;
     default:
@@ -236,94 +549,158 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 bool SdlHost::BlinkOn(double now) const {
-  return static_cast<std::int64_t>(std::floor(now / kBlinkHalfSeconds)) % 2 == 0;
+  return ega_->CurrentDisplay() == Display::Text && ega_->CursorShown() &&
+         static_cast<std::int64_t>(std::floor(now / kBlinkHalfSeconds)) % 2 == 0;
+}
+
+std::string SdlHost::OverlayWanted(double now) const {
+  std::string wanted;
+  if (controls_.HelpShown()) {
+    wanted = "help";
+  } else if (controls_.Paused()) {
+    wanted = "paused";
+  }
+  if (now < noteUntil_) wanted += "\n" + note_;
+  return wanted;
 }
 
 double SdlHost::NextWake(double now) const {
   double wake = 1.0;  // look at the window at least once a second
+  if (ega_ == nullptr) return wake;
   if (held_ != SDL_SCANCODE_UNKNOWN) wake = std::min(wake, nextRepeat_ - now);
-  const bool changed = ega_ != nullptr && (needPresent_ || ega_->Generation() != shownGeneration_);
+  const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
   if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
-  if (ega_ != nullptr && ega_->CursorShown()) {
+  if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {
     const double phase = std::floor(now / kBlinkHalfSeconds) + 1;
     wake = std::min(wake, phase * kBlinkHalfSeconds - now);
   }
+  if (now < noteUntil_) wake = std::min(wake, noteUntil_ - now);
   return std::max(wake, 0.0);
 }
 
 void SdlHost::PresentIfDue(double now) {
   if (ega_ == nullptr || renderer_ == nullptr) return;
-  const bool blink = ega_->CursorShown() && BlinkOn(now);
-  const bool changed =
-      needPresent_ || ega_->Generation() != shownGeneration_ || blink != shownBlink_;
+  const bool changed = needPresent_ || ega_->Generation() != shownGeneration_ ||
+                       BlinkOn(now) != shownBlink_ || OverlayWanted(now) != overlayShown_;
   if (changed && now - lastPresent_ >= frameSeconds_) Present(now);
 }
 
-void SdlHost::Present(double now) {
-  const bool blink = ega_->CursorShown() && BlinkOn(now);
-  const int w = ega_->Width();
-  const int h = ega_->Height();
-  std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
-  // A new generation often draws what was there already (a prompt rewriting its line, a
-  // cursor blinking where it is not drawn): then the window already shows it.
-  if (!needPresent_ && rgb == shownRgb_) {
-    shownGeneration_ = ega_->Generation();
-    shownBlink_ = blink;
-    return;
-  }
-  if (native_ == nullptr || w != nativeW_ || h != nativeH_) {
-    if (native_ != nullptr) SDL_DestroyTexture(native_);
-    native_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (native_ == nullptr) return;
-    SDL_SetTextureScaleMode(native_, SDL_ScaleModeNearest);
-    nativeW_ = w;
-    nativeH_ = h;
-  }
-  SDL_UpdateTexture(native_, nullptr, rgb.data(), w * 3);
-
+void SdlHost::PlaceFrame() {
   // The largest 4:3 rectangle in the window, centred.
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect dest{0, 0, outW, outH};
-  if (outW > outH * kShownAspect) {
-    dest.w = static_cast<int>(std::lround(outH * kShownAspect));
+  SDL_Rect box{0, 0, std::max(outW, 1), std::max(outH, 1)};
+  if (box.w > box.h * kShownAspect) {
+    box.w = std::max(1, static_cast<int>(std::lround(box.h * kShownAspect)));
   } else {
-    dest.h = static_cast<int>(std::lround(outW / kShownAspect));
+    box.h = std::max(1, static_cast<int>(std::lround(box.w / kShownAspect)));
   }
-  dest.x = (outW - dest.w) / 2;
-  dest.y = (outH - dest.h) / 2;
+  box.x = (outW - box.w) / 2;
+  box.y = (outH - box.h) / 2;
+  letterbox_ = box;
+}
 
-  // Sharp scaling: blow the picture up by whole numbers with square-edged pixels to at least
-  // the size shown, then let the linear filter shrink it the last bit. Edges stay crisp, and
-  // the uneven pixel aspect (640 x 350 or 320 x 200 shown as 4:3) shows no uneven rows.
-  const int sx = std::max(1, static_cast<int>(std::ceil(static_cast<double>(dest.w) / w)));
-  const int sy = std::max(1, static_cast<int>(std::ceil(static_cast<double>(dest.h) / h)));
-  const int sw = std::min(w * sx, kMaxScaledSide);
-  const int sh = std::min(h * sy, kMaxScaledSide);
-  if (scaled_ == nullptr || sw != scaledW_ || sh != scaledH_) {
-    if (scaled_ != nullptr) SDL_DestroyTexture(scaled_);
-    scaled_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, sw, sh);
-    if (scaled_ != nullptr) SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
-    scaledW_ = sw;
-    scaledH_ = sh;
+bool SdlHost::UpdateFrame(bool blink) {
+  const int w = ega_->Width(), h = ega_->Height();
+  const std::size_t pixels = static_cast<std::size_t>(w) * h;
+  bool whole = false;
+  if (w != frameW_ || h != frameH_ || frame_.size() != pixels) {
+    frame_.assign(pixels, 0);
+    frameW_ = w;
+    frameH_ = h;
+    whole = true;
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  if (scaled_ != nullptr && SDL_SetRenderTarget(renderer_, scaled_) == 0) {
-    SDL_RenderCopy(renderer_, native_, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, scaled_, nullptr, &dest);
-  } else {
-    SDL_RenderClear(renderer_);  // no render targets: plain nearest scaling
-    SDL_RenderCopy(renderer_, native_, nullptr, &dest);
+  int sx = 0, sy = 0;
+  bool linear = false;
+  ChooseScale(w, h, letterbox_, sx, sy, linear);
+  if (texture_ == nullptr || sx != scaleX_ || sy != scaleY_ || whole) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = MakeTexture(renderer_, w * sx, h * sy, linear);
+    scaleX_ = sx;
+    scaleY_ = sy;
+    whole = true;
   }
-  SDL_RenderPresent(renderer_);
+  if (texture_ == nullptr) return false;
+  if (shown_.size() != pixels) whole = true;
+  ega_->RenderArgb(blink, frame_.data());
+  // The band of rows that differ from what the texture holds.
+  int first = 0, last = h - 1;
+  if (!whole) {
+    auto same = [&](int y) {
+      return std::memcmp(&frame_[static_cast<std::size_t>(y) * w],
+                         &shown_[static_cast<std::size_t>(y) * w],
+                         static_cast<std::size_t>(w) * 4) == 0;
+    };
+    while (first < h && same(first)) ++first;
+    if (first == h) return false;
+    while (last > first && same(last)) --last;
+  }
+  const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
+    WriteScaledRows(frame_.data(), w, first, last + 1, sx, sy, out, pitch);
+    SDL_UnlockTexture(texture_);
+  }
+  shown_ = frame_;
+  return true;
+}
 
+void SdlHost::UpdateOverlay(const std::string& wanted) {
+  if (wanted.empty()) {
+    overlayShown_.clear();
+    return;
+  }
+  int sx = 0, sy = 0;
+  bool linear = false;
+  ChooseScale(overlay::kWidth, overlay::kHeight, letterbox_, sx, sy, linear);
+  const bool remade = overlayTexture_ == nullptr || sx != overlayScaleX_ || sy != overlayScaleY_;
+  if (!remade && wanted == overlayShown_) return;
+  if (remade) {
+    if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+    overlayTexture_ = MakeTexture(renderer_, overlay::kWidth * sx, overlay::kHeight * sy, linear);
+    if (overlayTexture_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+    overlayScaleX_ = sx;
+    overlayScaleY_ = sy;
+  }
+  overlay::Clear(overlay_);
+  if (controls_.HelpShown()) {
+    overlay::DrawBox(overlay_, HelpLines(), 0);
+  } else if (controls_.Paused()) {
+    overlay::DrawBox(overlay_, {"Paused", "", "press Pause to go on"}, 0, true);
+  }
+  if (const std::size_t cut = wanted.find('\n'); cut != std::string::npos) {
+    overlay::DrawBox(overlay_, {wanted.substr(cut + 1)}, 2);
+  }
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {
+    WriteScaledRows(overlay_.data(), overlay::kWidth, 0, overlay::kHeight, sx, sy, out, pitch);
+    SDL_UnlockTexture(overlayTexture_);
+  }
+  overlayShown_ = wanted;
+}
+
+void SdlHost::Present(double now) {
+  const bool blink = BlinkOn(now);
+  PlaceFrame();
+  const bool frameChanged = UpdateFrame(blink);
+  const std::string wanted = OverlayWanted(now);
+  const bool overlayChanged = wanted != overlayShown_;
+  UpdateOverlay(wanted);
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
-  shownRgb_ = std::move(rgb);
+  // A new generation often draws what was there already (a prompt rewriting its line):
+  // then the window already shows it.
+  if (!frameChanged && !overlayChanged && !needPresent_) return;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &letterbox_);
+  if (!overlayShown_.empty() && overlayTexture_ != nullptr) {
+    SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &letterbox_);
+  }
+  SDL_RenderPresent(renderer_);
   needPresent_ = false;
   lastPresent_ = now;
 }

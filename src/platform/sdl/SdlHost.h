@@ -1,34 +1,51 @@
 // The host players use: an SDL2 window showing the emulated card, the PC keyboard fed from
-// SDL's key and text events, and the real time of day.
+// SDL's key and text events, and the real time of day on a clock that stops while paused.
 //
 // Every wait sleeps in SDL_WaitEventTimeout until its deadline, the next key, the next
 // typematic repeat or the next frame that needs showing, so a game waiting at a prompt uses
 // next to no processor time. Closing the window makes the next call of the host throw
 // RunStopped(WindowClosed), which ends the program from any wait or prompt.
+//
+// Drawing: the card's frame is converted to 32-bit colour, compared row by row with the
+// frame shown, and only the rows that changed are written into one streaming texture
+// (blown up by whole numbers where the window is not a whole multiple of the frame); the
+// renderer scales that texture straight into the 4:3 letterbox. At most one present per
+// display refresh, none when nothing changed. The window's own overlays (pause, help, notes)
+// are a second texture drawn over the frame.
 #pragma once
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/CommandLine.h"
 #include "platform/Host.h"
+#include "platform/PausableClock.h"
+#include "platform/Settings.h"
+#include "platform/WindowControls.h"
 
 class Ega;
+class SdlAudio;
 
 class SdlHost : public Host {
  public:
-  SdlHost();
+  explicit SdlHost(const LaunchOptions& options);
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
 
   // Opens the window; false (with the reason in `error`) when no window can be made.
   bool Open(Ega& ega, std::string& error);
+  // Remembers the window's settings and closes it.
+  void Close();
+  // The sound path the mute switch and the pause act on (null: none).
+  void AttachSound(SdlAudio* sound);
 
-  // The clock without the window's checks: safe from the audio thread.
+  // The game's clock without the window's checks: safe from the audio thread.
   double Clock() const;
 
   // Host.
@@ -36,28 +53,47 @@ class SdlHost : public Host {
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
   std::string DataDirectory() const override;
+  std::vector<std::string> DataFolders() const override;
 
  private:
+  LaunchOptions options_;
+  WindowSettings settings_;
+  std::string settingsPath_;
   Ega* ega_ = nullptr;
+  SdlAudio* sound_ = nullptr;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* native_ = nullptr;  // the card's picture at its own size
-  SDL_Texture* scaled_ = nullptr;  // the picture blown up by whole numbers, nearest pixel
-  int nativeW_ = 0, nativeH_ = 0;
-  int scaledW_ = 0, scaledH_ = 0;
+  bool softwareRenderer_ = false;
 
+  // The frame: the card's picture as last converted, and as last written to the texture.
+  std::vector<std::uint32_t> frame_, shown_;
+  int frameW_ = 0, frameH_ = 0;
+  SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
+  int scaleX_ = 0, scaleY_ = 0;
+  SDL_Rect letterbox_{};
+  // The overlay canvas and its texture; built again only when what it shows changes.
+  std::vector<std::uint32_t> overlay_;
+  SDL_Texture* overlayTexture_ = nullptr;
+  int overlayScaleX_ = 0, overlayScaleY_ = 0;
+  std::string overlayShown_;  // what the overlay texture holds, "" for nothing
+  std::string note_;          // a short message (mute, screenshot) and when it goes
+  double noteUntil_ = 0;
+
+  // Time: real seconds from a steady clock, the game's time of day paused with the window.
   std::chrono::steady_clock::time_point started_;
-  double startSeconds_ = 0;  // time of day at start, seconds after midnight
+  mutable std::mutex clockMutex_;
+  PausableClock clock_;
+  std::vector<std::string> dataFolders_;  // searched for BOTLAB.DAT, in order
   std::string dataDir_;
 
+  WindowControls controls_;
   bool closed_ = false;
   std::uint64_t keysArrived_ = 0;  // counts keystrokes put into the buffer
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
-  std::vector<std::uint8_t> shownRgb_;  // the picture in the window
-  bool needPresent_ = true;             // window exposed or resized
+  bool needPresent_ = true;  // window exposed or resized, overlay changed
   double lastPresent_ = -1e9;
   double frameSeconds_ = 1.0 / 60;
 
@@ -68,16 +104,32 @@ class SdlHost : public Host {
   bool dropText_ = false;  // the text of an operating-system repeat is not typed
   SDL_Scancode pendingTextKey_ = SDL_SCANCODE_UNKNOWN;  // key whose text event is due
 
+  double RealSeconds() const;
   void Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats);
   void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
   void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void Act(WindowAction action);
+  void SyncPause();
+  void Note(const std::string& text);
+  void SaveScreenshot();
+  void ToggleFullscreen();
   void PumpEvents();
+  // While the game is paused: keeps the window alive until it resumes or closes.
+  void HoldWhilePaused();
   void Repeat(double now);
   bool BlinkOn(double now) const;
   // Presents when the picture changed and a display refresh has passed since the last one.
   void PresentIfDue(double now);
   void Present(double now);
-  // Seconds from now until something the wait must wake for (repeat, frame, blink).
+  // Converts the frame and writes the rows that changed into the texture; false when the
+  // picture is as shown and nothing else needs a present.
+  bool UpdateFrame(bool blink);
+  void PlaceFrame();
+  std::string OverlayWanted(double now) const;
+  void UpdateOverlay(const std::string& wanted);
+  // Seconds from now until something the wait must wake for (repeat, frame, blink, note).
   double NextWake(double now) const;
   void ThrowIfClosed() const;
+  void DestroyTextures();
 };

@@ -1,0 +1,60 @@
+// The keys and window events the window keeps for itself: pause, mute, full screen, the
+// screenshot and the help overlay. None of them ever reaches the game's keyboard buffer, and
+// none draws into the game's screen; the host draws what they show over the presented frame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// A key as the window sees it, before it becomes a keystroke of the PC.
+enum class WindowKey { F1, F2, F11, F12, Pause, Enter, Other };
+
+enum class WindowAction {
+  None,        // nothing for the window to do
+  Fullscreen,  // toggle full screen (F11, Alt+Enter)
+  Screenshot,  // save the current frame (F12)
+  Mute,        // the speaker was switched off or on (F2); see Muted()
+  Pause,       // the game was paused or resumed; see Paused()
+  Help,        // the help overlay appeared or went; see HelpShown()
+};
+
+struct KeyRoute {
+  WindowAction action = WindowAction::None;
+  bool toGame = false;  // whether the key's keystroke goes into the keyboard buffer
+};
+
+class WindowControls {
+ public:
+  // Help held down at least this long goes when the key is released; a shorter press leaves
+  // it up until the next key.
+  static constexpr double kHelpHoldSeconds = 0.4;
+
+  // A key went down (not a repeat of the operating system) at `nowSeconds`.
+  KeyRoute KeyDown(WindowKey key, bool alt, double nowSeconds);
+  // Returns WindowAction::Help when the release took the help overlay away.
+  WindowAction KeyUp(WindowKey key, double nowSeconds);
+  // Losing the focus or being minimised pauses; getting it back resumes.
+  void FocusLost() { focusPaused_ = true; }
+  void FocusGained() { focusPaused_ = false, keyPaused_ = false; }
+
+  bool Paused() const { return focusPaused_ || keyPaused_; }
+  bool Muted() const { return muted_; }
+  void SetMuted(bool muted) { muted_ = muted; }
+  bool HelpShown() const { return help_ != Help::Off; }
+
+ private:
+  enum class Help { Off, Held, Latched };
+  bool focusPaused_ = false;
+  bool keyPaused_ = false;
+  bool muted_ = false;
+  Help help_ = Help::Off;
+  double helpSince_ = 0;
+};
+
+// Routes a key press: a window key is acted on by the caller, a game key's keystroke is typed
+// into the keyboard buffer (unless the game is paused or the key only dismissed the help).
+KeyRoute RouteKey(WindowControls& controls, WindowKey key, bool alt, const std::string& keystroke,
+                  double nowSeconds);
+
+// The lines of the help overlay: the game's controls and the window's own keys.
+const std::vector<std::string>& HelpLines();
