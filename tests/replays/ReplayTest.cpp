@@ -38,12 +38,15 @@ struct Replay {
   // The virtual seconds of the stored frames and states, written as in their file names.
   std::vector<std::string> frames;
   std::vector<std::string> states;
+  bool playDisplay = true;  // false: the 640 x 350 display cannot be set
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.name; }
 
 const std::vector<Replay>& Replays() {
   static const std::vector<Replay> replays = {
+      // No play display: the flashed message of the end path, shown and blanked four times.
+      {"no_display", 0, 10, {"0.3", "0.8", "1.2", "2", "3.5"}, {}, false},
       // Start-up: the robot show (three robots, then the assembled one), the title at
       // mid-walk and at the sound question, the play-field right after the round set-up,
       // the opening, a few steps, Esc in play and " Build another".
@@ -228,6 +231,7 @@ class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Rep
     c.seed = GetParam().seed;
     c.dataDir = BuiltDataDir();
     c.untilSeconds = GetParam().untilSeconds;
+    c.playDisplay = GetParam().playDisplay;
     return c;
   }
 };
