@@ -2,14 +2,17 @@
 // keys), replayed on the headless host, and everything it produces is compared with what is
 // stored beside the script: the game state at the end (state.json, one field and one table
 // element per line), the state at chosen virtual seconds without the pictures
-// (state-at-SECONDS.json), the tone log (tones.txt) and the screen at chosen virtual seconds
-// (at-SECONDS.png). A mismatch names the output and the first line or pixel that differs.
-// botlab-sim with the same seed and keys gives the same state, tones and shots.
+// (state-at-SECONDS.json), the tone log (tones.txt), what the message line shows, read off
+// the screen every tenth of a virtual second and written down whenever it changes
+// (messages.txt), and the screen at chosen virtual seconds (at-SECONDS.png). A mismatch names the
+// output and the first line or pixel that differs. botlab-sim with the same seed and keys gives the
+// same state, tones and shots.
 //
 // BOTLAB_RERECORD=1 writes the replayed outputs over the stored ones instead, for a change of
 // behaviour that is meant; the diff of tests/replays/ is then the change to review.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -20,10 +23,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/Cp437.h"
 #include "platform/Ega.h"
 #include "platform/Png.h"
 #include "platform/ToneLog.h"
 #include "shell/GameState.h"
+#include "shell/ScreenText.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 
@@ -71,7 +76,7 @@ const std::vector<Replay>& Replays() {
        9,
        600,
        {"60", "120", "180", "219.8", "247.5", "300", "340", "400", "420", "426.5"},
-       {"92.8", "116.9", "220", "308"}},
+       {"161", "182.5", "211.5", "220", "308"}},
       // Twelve rounds, each with a call of the car and a move of every lift, then Esc and
       // yes: the state at each " Build another" holds what its opening drew.
       {"rounds",
@@ -213,6 +218,24 @@ const char* EndedByName(EndedBy e) {
   return "None";
 }
 
+// The bottom text row as the player reads it (UTF-8, "?" where no single glyph stands) and
+// the colours of its glyphs in the order they first appear.
+std::string MessageLine(const Ega& ega) {
+  const int columns = ega.CurrentDisplay() == Display::Title ? 40 : 80;
+  std::string text, colours;
+  std::vector<int> seen;
+  for (int col = 1; col <= columns; ++col) {
+    const screen::Cell cell = screen::ReadCell(ega, ega.ShownPage(), 25, col);
+    AppendUtf8(text, Cp437ToUnicode(static_cast<unsigned char>(cell.ch)));
+    if (cell.colour < 0 || std::find(seen.begin(), seen.end(), cell.colour) != seen.end()) {
+      continue;
+    }
+    seen.push_back(cell.colour);
+    colours += (colours.empty() ? "" : ",") + std::to_string(cell.colour);
+  }
+  return "|" + text + "| " + colours;
+}
+
 bool Rerecording() {
   const char* rerecord = std::getenv("BOTLAB_RERECORD");
   return rerecord != nullptr && std::string(rerecord) == "1";
@@ -260,7 +283,22 @@ TEST_P(ReplayTest, ReplaysAsStored) {
       }
     }
   };
-  host().SetTimeHook([&](double, double after) { take(after); });
+  std::string messages, lastMessage;
+  auto readMessages = [&](double before, double after) {
+    // Once for every tenth of a second the clock has passed, on the screen as it stands.
+    if (std::floor(after * 10) == std::floor(before * 10) && before > 0) return;
+    if (ega().CurrentDisplay() == Display::Text) return;
+    const std::string line = MessageLine(ega());
+    if (line == lastMessage) return;
+    lastMessage = line;
+    char at[32];
+    std::snprintf(at, sizeof at, "%.1f ", std::floor(after * 10) / 10);
+    messages += at + line + "\n";
+  };
+  host().SetTimeHook([&](double before, double after) {
+    take(after);
+    readMessages(before, after);
+  });
   take(0);
   const EndedBy ended = RunWholeProgram().by;
   host().SetTimeHook(nullptr);
@@ -281,6 +319,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
   std::ostringstream toneLog;
   WriteToneLog(sounded, config().startSeconds, toneLog);
   texts["tones.txt"] = toneLog.str();
+  texts["messages.txt"] = messages;
 
   if (Rerecording()) {
     for (const fs::directory_entry& e : fs::directory_iterator(stored)) {
