@@ -65,6 +65,8 @@ const std::vector<Replay>& Replays() {
       {"title_esc", 12, 100, {"15", "17.5", "30", "50", "65", "74"}, {}},
       // Stranded: the charge runs out above the ground floor.
       {"stranded", 21, 200, {"30", "40", "123"}, {}},
+      // A fall down the empty shaft to its bottom, then carried up by the car's next move.
+      {"fall", 53, 100, {"40", "42", "44", "46", "48", "54"}, {}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
