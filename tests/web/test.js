@@ -1,0 +1,298 @@
+// Plays the browser build in a headless Chromium and holds it against the simulator:
+//   the sound question equals botlab-sim --seed 3 pixel for pixel (the world stands still);
+//   after "n" the play-field's fixed parts (frame, labels, shaft, stock) equal the
+//   simulator's; a digit moves the car with the player, an arrow walks the player;
+//   Esc brings " Build another (Y/n)?", "n" ends the program;
+//   no console error and no uncaught exception on the way.
+// It reports the transfer size (at most 1.5 MB) and the time from load to the first frame.
+//
+// Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
+// (build/botlab-sim), BOTLAB_DATA (build, the folder of BOTLAB.DAT); the browser is
+// BOTLAB_CHROMIUM or chromium on the PATH.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { PNG } from "pngjs";
+import puppeteer from "puppeteer-core";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const fromRepo = (p) => path.resolve(repo, p);
+const webDir = fromRepo(process.env.BOTLAB_WEB_DIR || "build-web");
+const simPath = fromRepo(process.env.BOTLAB_SIM || "build/botlab-sim");
+const dataDir = fromRepo(process.env.BOTLAB_DATA || "build");
+const kMaxTransferBytes = 1.5e6;
+const kSeed = 3;
+
+// ---- The simulator's frames ------------------------------------------------------------------
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "botlab-web-"));
+
+function simulate(name, keys, until, shotSeconds = []) {
+  const keysFile = path.join(work, name + ".keys");
+  fs.writeFileSync(keysFile, keys + "\n");
+  const args = ["--seed", String(kSeed), "--data", dataDir, "--keys", keysFile,
+                "--until", String(until)];
+  const files = shotSeconds.map((s) => path.join(work, `${name}-${s}.png`));
+  shotSeconds.forEach((s, i) => args.push("--shot", `${s}:${files[i]}`));
+  const final = path.join(work, name + "-final.png");
+  args.push("--final-shot", final);
+  execFileSync(simPath, args, { stdio: ["ignore", "ignore", "inherit"] });
+  const read = (f) => PNG.sync.read(fs.readFileSync(f));
+  return { shots: files.map(read), final: read(final) };
+}
+
+// A frame as width, height and RGB bytes, whether from a PNG or from the canvas.
+function rgbOfPng(png) {
+  const rgb = new Uint8Array(png.width * png.height * 3);
+  for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
+    rgb[j] = png.data[i];
+    rgb[j + 1] = png.data[i + 1];
+    rgb[j + 2] = png.data[i + 2];
+  }
+  return { width: png.width, height: png.height, rgb };
+}
+
+const samePixel = (a, b, i) =>
+  a.rgb[3 * i] === b.rgb[3 * i] && a.rgb[3 * i + 1] === b.rgb[3 * i + 1] &&
+  a.rgb[3 * i + 2] === b.rgb[3 * i + 2];
+
+// Pixels (indexes) where a frame differs from the reference, among those of `mask` (all
+// when null); a frame of another size differs everywhere.
+function differences(frame, reference, mask = null) {
+  if (frame.width !== reference.width || frame.height !== reference.height) return Infinity;
+  let count = 0;
+  const n = frame.width * frame.height;
+  for (let i = 0; i < n; i++) {
+    if ((mask === null || mask[i]) && !samePixel(frame, reference, i)) count++;
+  }
+  return count;
+}
+
+// ---- The page ----------------------------------------------------------------------------------
+
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// Serves the build; `sent` counts the bytes of every answer, the page's whole transfer.
+const sent = { bytes: 0 };
+
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+                         "Content-Length": body.length });
+    sent.bytes += body.length;
+    res.end(body);
+  });
+  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
+}
+
+function findChromium() {
+  if (process.env.BOTLAB_CHROMIUM) return process.env.BOTLAB_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium found: install it or set BOTLAB_CHROMIUM");
+}
+
+async function canvasFrame(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 4) {
+      text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+    }
+    return { width: c.width, height: c.height, data: text };
+  });
+  const rgb = new Uint8Array(data.length);
+  for (let i = 0; i < data.length; i++) rgb[i] = data.charCodeAt(i);
+  return { width, height, rgb };
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// Polls the canvas until `test` holds for a frame; fails with `what` after `seconds`.
+async function waitForFrame(page, what, seconds, test) {
+  const end = Date.now() + seconds * 1000;
+  let frame = null;
+  while (Date.now() < end) {
+    frame = await canvasFrame(page);
+    if (test(frame)) return frame;
+    await sleep(100);
+  }
+  const shot = path.join(work, "failed.png");
+  await page.screenshot({ path: shot });
+  throw new Error(`${what}: not seen within ${seconds} s (the page as it stood: ${shot})`);
+}
+
+// The bounding box of the player's sprite: the only cyan pixels on the play-field.
+function playerBox(frame) {
+  let x0 = Infinity, y0 = Infinity, x1 = -1, y1 = -1;
+  for (let y = 0; y < frame.height; y++) {
+    for (let x = 0; x < frame.width; x++) {
+      const i = 3 * (y * frame.width + x);
+      const [r, g, b] = [frame.rgb[i], frame.rgb[i + 1], frame.rgb[i + 2]];
+      if (r < 100 && g >= 170 && b >= 170) {
+        x0 = Math.min(x0, x); y0 = Math.min(y0, y); x1 = Math.max(x1, x); y1 = Math.max(y1, y);
+      }
+    }
+  }
+  return x1 < 0 ? null : { x0, y0, x1, y1 };
+}
+
+const sameBox = (a, b) => a && b && a.x0 === b.x0 && a.y0 === b.y0 && a.x1 === b.x1 && a.y1 === b.y1;
+
+function check(condition, message) {
+  if (!condition) throw new Error(message);
+}
+
+// ---- The run -----------------------------------------------------------------------------------
+
+async function main() {
+  // The question, and the play-field's fixed parts: the pixels that are the same at every
+  // moment of rounds begun at different times, so they do not depend on the page's timing.
+  const question = rgbOfPng(simulate("question", "", 40, []).final);
+  const times = [45, 60, 80, 100];
+  const runs = ["n", "+5 n", "+15 n"].map((keys, k) =>
+    simulate(`round${k}`, keys, 101, times).shots.map(rgbOfPng));
+  const field = runs[0][0];
+  const n = field.width * field.height;
+  const fixed = new Uint8Array(n);
+  let fixedCount = 0;
+  for (let i = 0; i < n; i++) {
+    fixed[i] = runs.every((shots) => shots.every((s) => samePixel(s, field, i))) ? 1 : 0;
+    fixedCount += fixed[i];
+  }
+  // The labels, the shaft and the stock must be among them, or the comparison says nothing.
+  const fixedIn = (x0, y0, x1, y1) => {
+    let c = 0;
+    for (let y = y0; y <= y1; y++) for (let x = x0; x <= x1; x++) c += fixed[y * field.width + x];
+    return c;
+  };
+  check(fixedCount > n / 2, `only ${fixedCount} of ${n} pixels of the play-field stay put`);
+  check(fixedIn(40, 20, 160, 40) > 1000, "the labels are not among the fixed pixels");
+  check(fixedIn(308, 150, 345, 340) > 1000, "the shaft is not among the fixed pixels");
+  check(fixedIn(24, 300, 120, 325) > 1000, "the stock is not among the fixed pixels");
+  // " Build another (Y/n)?" is printed at row 25, column 46 whatever the screen behind it, so
+  // the question after Esc at the title shows the cells the page must show after Esc in play.
+  const prompt = rgbOfPng(simulate("prompt", "Esc", 40, []).final);
+  const promptCells = new Uint8Array(n);
+  let promptInk = 0;
+  for (let y = 24 * 14; y < 25 * 14; y++) {
+    for (let x = 45 * 8; x < 69 * 8; x++) {
+      promptCells[y * field.width + x] = 1;
+      promptInk += prompt.rgb[3 * (y * field.width + x)] > 0 ? 1 : 0;
+    }
+  }
+  check(promptInk > 100, "the simulator shows no question after Esc");
+  const ended = rgbOfPng(simulate("ended", "Esc n", 40, []).final);
+
+  const server = await serve(webDir);
+  const url = `http://127.0.0.1:${server.address().port}/?seed=${kSeed}`;
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "botlab-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--autoplay-policy=user-gesture-required",
+                `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
+                                           args, ignoreDefaultArgs: ["--headless=new"] });
+  const problems = [];
+  try {
+    const page = await browser.newPage();
+    await page.setViewport({ width: 1280, height: 1000 });
+    page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
+    page.on("pageerror", (e) => problems.push("uncaught: " + e.message));
+    page.on("requestfailed", (r) => problems.push("failed request: " + r.url()));
+
+    await page.goto(url, { waitUntil: "load" });
+    await waitForFrame(page, "the sound question", 90, (f) => differences(f, question) === 0);
+    const firstFrameMs = await page.evaluate(() => window.botlab.firstFrameMs);
+    const transfer = sent.bytes;
+    console.log(`transfer ${transfer} bytes; load to first frame ${firstFrameMs.toFixed(0)} ms`);
+    check(transfer > 0 && transfer <= kMaxTransferBytes,
+          `the page transfers ${transfer} bytes, more than ${kMaxTransferBytes}`);
+    await page.screenshot({ path: path.join(work, "page-title.png") });
+
+    await page.keyboard.press("KeyN");
+    let frame = await waitForFrame(page, "the play-field's fixed parts", 90,
+                                   (f) => differences(f, field, fixed) === 0);
+    // The round opening ends with the player in the car: from then on the digits call it.
+    frame = await waitForFrame(page, "the player", 60, (f) => playerBox(f) !== null);
+    let before = playerBox(frame);
+    const floorKey = before.y0 > 250 ? "Digit9" : "Digit0";
+    let moved = null;
+    for (let tries = 0; tries < 20 && !moved; tries++) {
+      await page.keyboard.press(floorKey);
+      const end = Date.now() + 3000;
+      while (Date.now() < end && !moved) {
+        await sleep(100);
+        const box = playerBox(await canvasFrame(page));
+        if (box && box.y0 !== before.y0 && box.x0 === before.x0) moved = box;
+      }
+      if (!moved) before = playerBox(await canvasFrame(page)) || before;
+    }
+    check(moved, `${floorKey} did not move the car with the player`);
+    // Let the car arrive, then walk out of it.
+    let resting = moved;
+    for (let still = 0; still < 10; await sleep(100)) {
+      const box = playerBox(await canvasFrame(page));
+      still = sameBox(box, resting) ? still + 1 : 0;
+      resting = box || resting;
+    }
+    await page.screenshot({ path: path.join(work, "page-round.png") });
+    let walked = null;
+    for (const arrow of ["ArrowRight", "ArrowLeft"]) {
+      await page.keyboard.press(arrow);
+      const end = Date.now() + 3000;
+      while (Date.now() < end && !walked) {
+        await sleep(100);
+        const box = playerBox(await canvasFrame(page));
+        if (box && box.x0 !== resting.x0) walked = box;
+      }
+      if (walked) break;
+    }
+    check(walked, "the arrows did not walk the player");
+
+    await sleep(1500);
+    await page.keyboard.press("Escape");
+    await waitForFrame(page, '" Build another (Y/n)?"', 30,
+                       (f) => differences(f, prompt, promptCells) === 0);
+    await page.keyboard.press("KeyN");
+    await waitForFrame(page, "the program's end", 30, (f) => differences(f, ended) === 0);
+    await page.waitForFunction(() => window.botlab.exitCode !== null, { timeout: 10000 });
+    const code = await page.evaluate(() => window.botlab.exitCode);
+    check(code === 0, `the program ended with ${code}`);
+    await sleep(500);  // late console messages
+  } finally {
+    await browser.close();
+    server.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
+  check(problems.length === 0, "the page reported:\n  " + problems.join("\n  "));
+  console.log("web test passed");
+  if (process.env.BOTLAB_WEB_SHOTS) {
+    for (const name of ["page-title.png", "page-round.png"]) {
+      fs.copyFileSync(path.join(work, name), path.join(fromRepo(process.env.BOTLAB_WEB_SHOTS), name));
+    }
+  }
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+main().catch((e) => {
+  console.error("web test failed: " + (e.stack || e));
+  process.exit(1);
+});
