@@ -70,6 +70,9 @@ const std::vector<Replay>& Replays() {
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
+      // Seed 78: the Rover takes the player's box while riding a lift; every box stays in
+      // one place.
+      {"seed78", 78, 60, {"20", "30", "40", "50", "60"}, {"30", "45"}},
       // A long lost round, sound on, the Rover at its own pace: the Rover rides the lifts
       // and the car, files boxes, takes two from the player, works the stock-room door; the
       // player has the car, a lift and parts repaired, empties the battery stock and runs out
