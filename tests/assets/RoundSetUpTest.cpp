@@ -44,7 +44,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   G.BatteryRow = 23;
   G.BatteryLeft = 0;
   G.PartsFitted = 8;
-  G.RobotState = 2;
+  G.RobotState = kRobotOn;
   G.Score = 1637;
   G.StockLock = "Stock";
   G.BatteryCharge = 250;
@@ -57,7 +57,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   EXPECT_EQ(G.BatteryRow, 22);
   EXPECT_EQ(G.BatteryLeft, 10);
   EXPECT_EQ(G.PartsFitted, 0);
-  EXPECT_EQ(G.RobotState, 0);
+  EXPECT_EQ(G.RobotState, kRobotIncomplete);
   EXPECT_EQ(G.Score, 0);
   EXPECT_EQ(G.StockLock, "");
   EXPECT_EQ(G.BatteryCharge, 250) << "the charge carries over";

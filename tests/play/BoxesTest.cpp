@@ -2,6 +2,7 @@
 // where a box may be put down, and taking boxes from the Rover's shelf.
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 
 namespace playtest {
@@ -33,7 +34,7 @@ TEST_F(Boxes, PromptIgnoresTheSameArrowAndAnyOtherKeyDeclines) {
   EXPECT_EQ(CellAt(15, 49), "6 ");
   Play("Right Esc Esc");  // Esc at the prompt declines and does not end the round
   EXPECT_EQ(G.PlayerCol, 47);
-  EXPECT_EQ(G.KeyCode, 27);
+  EXPECT_EQ(G.KeyCode, keys::kEsc);
   Play("Right Right Up Esc");
   EXPECT_EQ(G.PlayerCol, 49);
   EXPECT_EQ(G.CarriedBox(1), "6");

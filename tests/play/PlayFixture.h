@@ -214,7 +214,7 @@ class PlayTest : public HeadlessTest {
     G.PlayerCol = col;
     G.PlayerX = (col - 1) * 8;
     G.PlayerY = 14 * row - 16;
-    G.PlayerCarState = 0;
+    G.PlayerCarState = kCarAway;
     G.PlayerLift = 0;
     Write(row, col, "D ");
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
@@ -230,7 +230,7 @@ class PlayTest : public HeadlessTest {
     G.RoverCol = col;
     G.RoverX = (col - 1) * 8 - 1;
     G.RoverY = 14 * row - 10;
-    G.RoverCarState = 0;
+    G.RoverCarState = kCarAway;
     G.RoverLift = 0;
     Write(row, col, "C ");
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 
 namespace playtest {
@@ -21,7 +22,7 @@ TEST_F(PlayLoop, EscInTheFirstPassScoresTheCharge) {
   FactoryRound(3);
   const int charge = G.BatteryCharge;
   Play("Esc");
-  EXPECT_EQ(G.KeyCode, 27);
+  EXPECT_EQ(G.KeyCode, keys::kEsc);
   EXPECT_EQ(G.Score, static_cast<float>(charge));
   EXPECT_EQ(G.BatteryLeft, 20);  // the end steps count both stock rows
 }
@@ -133,7 +134,7 @@ TEST_P(OutOfCharge, EndsAboveTheGroundFloorOrWithAnEmptyStock) {
     G.BatteryLeft = 0;
   }
   Play("Right Right Esc");
-  EXPECT_EQ(G.KeyCode == 27, !c.endsAtOnce);
+  EXPECT_EQ(G.KeyCode == keys::kEsc, !c.endsAtOnce);
   EXPECT_EQ(G.PlayerCol, c.endsAtOnce ? start.col : start.col + 4);
 }
 
@@ -162,9 +163,9 @@ TEST_F(PlayLoop, DigitCallsTheCarOneFloorPerPass) {
 
 TEST_F(PlayLoop, DigitCancelsTheRoversWaitForTheCar) {
   FactoryRound(19);
-  G.RoverCarState = 3;
+  G.RoverCarState = kCarCalled;
   Play(std::to_string(G.ElevatorFloor) + " Esc");
-  EXPECT_EQ(G.RoverCarState, 0);
+  EXPECT_EQ(G.RoverCarState, kCarAway);
 }
 
 struct LiftKeyCase {
@@ -238,7 +239,7 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
   for (int row : {17, 19, 21, 23}) ClearBoxesFromRow(row);
   FitParts(7, [this](const std::string& keys) { Play(keys + " Esc"); });
   ASSERT_EQ(G.PartsFitted, 7);
-  ASSERT_EQ(G.RobotState, 0);
+  ASSERT_EQ(G.RobotState, kRobotIncomplete);
 
   // The eighth part; the pass after it announces the robot in colour 9.
   G.PartStatus(8) = "Ok";
@@ -246,7 +247,7 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
   PlacePlayer(23, 59);
   PlayFor("Right W", 10);
   ASSERT_EQ(G.PartsFitted, 8);
-  EXPECT_EQ(G.RobotState, 1);
+  EXPECT_EQ(G.RobotState, kRobotComplete);
   EXPECT_TRUE(Shows(25, 46, " CONGRATULATIONS!", 9));
   EXPECT_TRUE(Shows(25, 4, " Press SWITCH to activate Robot! ", 9));
 
@@ -255,7 +256,7 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
   PlacePlayer(17, 49);
   const int charge = G.BatteryCharge;
   Play("Right");  // the win ends the round without Esc
-  EXPECT_EQ(G.RobotState, 2);
+  EXPECT_EQ(G.RobotState, kRobotOn);
   EXPECT_EQ(G.PlayerX, 411);
   EXPECT_EQ(CellAt(17, 51), "D ");
   EXPECT_EQ(G.Score, static_cast<float>(GetParam().batteriesLeft * 100 + charge));
@@ -271,7 +272,7 @@ TEST_F(PlayLoop, CompleteButNotSwitchedOnScoresOnlyTheCharge) {
   for (int row : {17, 19, 21, 23}) ClearBoxesFromRow(row);
   FitParts(8, [this](const std::string& keys) { Play(keys + " Esc"); });
   Play("Esc");
-  EXPECT_EQ(G.RobotState, 1);
+  EXPECT_EQ(G.RobotState, kRobotComplete);
   EXPECT_EQ(G.Score, static_cast<float>(G.BatteryCharge));
 }
 

@@ -293,7 +293,7 @@ TEST_P(IntoTheCar, RidesToThePlayersFloorWhenThePlayerCarriesTwoOrMore) {
   G.RoverHeading = 3;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 41);
-  EXPECT_EQ(G.RoverCarState, 2);
+  EXPECT_EQ(G.RoverCarState, kInCar);
   if (GetParam().carried.size() > 1) {
     EXPECT_EQ(G.ElevatorTarget, (23 - GetParam().playerRow) / 2);
   } else {
@@ -314,19 +314,19 @@ TEST_F(Rover, BesideTheShaftItCallsTheCarWhenTheWayIsClear) {
   RoverTick();
   EXPECT_EQ(G.RoverCol, 37);
   EXPECT_EQ(G.ElevatorTarget, 4);
-  EXPECT_EQ(G.RoverCarState, 3);
+  EXPECT_EQ(G.RoverCarState, kCarCalled);
   EXPECT_EQ(G.RoverHeading, 3);
 }
 
 TEST_F(Rover, BesideTheShaftItTurnsAwayWhileThePlayerRides) {
   Round(167);
   MoveCarTo(0);
-  G.PlayerCarState = 2;
+  G.PlayerCarState = kInCar;
   PlaceRover(15, 35);
   G.RoverHeading = 3;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 37);
-  EXPECT_EQ(G.RoverCarState, 0);
+  EXPECT_EQ(G.RoverCarState, kCarAway);
   EXPECT_EQ(G.ElevatorTarget, 0);
   EXPECT_EQ(G.RoverHeading, 7);
 }
@@ -382,18 +382,18 @@ TEST_P(FallOntoRover, RoverLeavesTheCarThePlayerLandsIn) {
   Round(191);
   MoveCarTo(4);  // row 15
   PlaceRover(15, 41);
-  G.RoverCarState = 2;
+  G.RoverCarState = kInCar;
   if (!homeFree) PutBox('6', 5, 11);
   ClearBoxesFromRow(13);
   PlacePlayer(13, 39);
   Play("Right Esc");
   EXPECT_EQ(G.PlayerRow, 15);
-  EXPECT_EQ(G.PlayerCarState, 2);
+  EXPECT_EQ(G.PlayerCarState, kInCar);
   EXPECT_EQ(CellAt(15, 41), "D ");
   if (homeFree) {
     EXPECT_EQ(G.RoverRow, 5);
     EXPECT_EQ(G.RoverCol, 11);
-    EXPECT_EQ(G.RoverCarState, 0);
+    EXPECT_EQ(G.RoverCarState, kCarAway);
     EXPECT_EQ(CellAt(5, 11), "C ");
   } else {
     EXPECT_EQ(CellAt(5, 11), "6 ");  // the box stays where it lies

@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 
 namespace playtest {
@@ -69,8 +70,8 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
         std::fprintf(stderr, "seed %d round %d: key %d charge %d lock '%s' robot %d passes %llu\n",
                      seed, round, G.KeyCode, G.BatteryCharge, G.StockLock.c_str(), G.RobotState,
                      static_cast<unsigned long long>(passes));
-      const bool ended =
-          G.KeyCode == 27 || G.BatteryCharge <= 0 || G.StockLock == "Stock" || G.RobotState == 2;
+      const bool ended = G.KeyCode == keys::kEsc || G.BatteryCharge <= 0 ||
+                         G.StockLock == "Stock" || G.RobotState == kRobotOn;
       EXPECT_TRUE(ended) << "seed " << seed << " round " << round;
       ASSERT_EQ(play::FirstInvariantViolation(), "") << "seed " << seed << " round " << round;
       // A key typed but not read when the round ended must not start the next one.

@@ -3,6 +3,7 @@
 // drops onto lift platforms and refused steps.
 #include <string>
 
+#include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 
 namespace playtest {
@@ -83,7 +84,7 @@ TEST_P(StockDoor, BumpingItFromInsideLosesTheRound) {
   Play(GetParam().key + " Esc");
   EXPECT_EQ(G.StockLock, GetParam().lockedIn ? "Stock" : "");
   EXPECT_EQ(G.PlayerCol, GetParam().from);
-  EXPECT_EQ(G.KeyCode == 27, !GetParam().lockedIn);  // a lock-in ends the round at once
+  EXPECT_EQ(G.KeyCode == keys::kEsc, !GetParam().lockedIn);  // a lock-in ends the round at once
   EXPECT_EQ(CellAt(5, 21), " |");
 }
 
@@ -152,11 +153,11 @@ TEST_P(CarsWay, TheCarRefusesAndChargesEveryPassUntilThePlayerLeaves) {
   SetCharge(300);
   G.MachineStatus(10) = "Ok";
   Play(into + " " + std::to_string(target) + " Esc");
-  EXPECT_EQ(G.PlayerCarState, 1);
+  EXPECT_EQ(G.PlayerCarState, kCarInWay);
   EXPECT_EQ(G.ElevatorFloor, floor);
   EXPECT_EQ(G.BatteryCharge, 300 - 10);  // the digit's pass and the Esc pass
   Play(outOf + " Esc");
-  EXPECT_EQ(G.PlayerCarState, 0);
+  EXPECT_EQ(G.PlayerCarState, kCarAway);
   EXPECT_NE(G.ElevatorFloor, floor);
 }
 
@@ -214,7 +215,7 @@ TEST_P(Refused, UnlistedCellsEndTheRoundOnlyBelowZeroCharge) {
   SetCharge(GetParam().charge);
   Play("Right Esc");
   EXPECT_EQ(G.PlayerCol, 31);
-  EXPECT_EQ(G.KeyCode == 27, !GetParam().ends);
+  EXPECT_EQ(G.KeyCode == keys::kEsc, !GetParam().ends);
 }
 
 const std::string kWallCell{'\xB0', ' '};
@@ -242,7 +243,7 @@ TEST_F(Steps, BlockedCarIsAskedOncePerClockTick) {
   PlacePlayer(15, 37);
   SetCharge(3000);
   PlayFor("Right 6", 1.0);
-  ASSERT_EQ(G.PlayerCarState, 1);
+  ASSERT_EQ(G.PlayerCarState, kCarInWay);
   ASSERT_EQ(G.ElevatorFloor, 0);
   const int lost = 3000 - G.BatteryCharge;
   EXPECT_GE(lost, 5);

@@ -160,7 +160,7 @@ TEST_P(WonRoundTest, FlashesCongratulatesAndShowsTheScore) {
   }
   SetPalette(G.GamePalette);
   G.PartsFitted = 8;
-  G.RobotState = 2;
+  G.RobotState = kRobotOn;
   G.BatteryCharge = 137;
   G.PlayerRow = 23;
   G.Score = 1637;

@@ -68,7 +68,7 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
     switch (phase) {
       case Phase::Playing:
         keys = planner.Next();
-        if (!keys.empty() || G.RobotState != 2) break;
+        if (!keys.empty() || G.RobotState != kRobotOn) break;
         // The round is over and the end of round asks " Build another".
         end.seen = true;
         end.atSeconds = host().Elapsed();
@@ -112,7 +112,7 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
   std::string congratulations;
   int congratulationsColour = 0;
   host().SetTimeHook([&](double, double) {
-    if (phase != Phase::Playing || G.RobotState != 2 || !congratulations.empty()) return;
+    if (phase != Phase::Playing || G.RobotState != kRobotOn || !congratulations.empty()) return;
     if (screen::ReadText(ega(), 25, 46, 17) != " CONGRATULATIONS!") return;
     congratulations = screen::ReadText(ega(), 25, 46, 17);
     congratulationsColour = screen::TextColour(ega(), 25, 46, 17);
@@ -145,7 +145,7 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
 
   // "y": a new round, nothing fitted, a full stock, the charge carried over plus a battery.
   EXPECT_EQ(secondFitted, 0);
-  EXPECT_EQ(secondRobotState, 0);
+  EXPECT_EQ(secondRobotState, kRobotIncomplete);
   EXPECT_EQ(secondBatteryLeft, 10);
   // The won round's last pass ran the Rover's tick, so MoveCause is "c" and the next
   // opening's car and lift moves are free: exactly the charge left plus one battery (above

@@ -43,7 +43,7 @@ class ElevatorTest : public worldtest::WorldTest {
   }
 
   void PlayerInCar(int col = 41) {
-    G.PlayerCarState = 2;
+    G.PlayerCarState = kInCar;
     G.PlayerCol = col;
     G.PlayerX = (col - 1) * 8;
     G.PlayerRow = FloorRow(G.ElevatorFloor);
@@ -53,7 +53,7 @@ class ElevatorTest : public worldtest::WorldTest {
   }
 
   void RoverInCar(int col = 41) {
-    G.RoverCarState = 2;
+    G.RoverCarState = kInCar;
     G.RoverCol = col;
     G.RoverX = (col - 1) * 8 - 1;
     G.RoverRow = FloorRow(G.ElevatorFloor);

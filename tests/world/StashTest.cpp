@@ -62,7 +62,7 @@ TEST_F(StashTest, BoxGoesToTheLowestEmptyPlaceAndTheRoverGoesHome) {
     PaintBackground();
     for (int k : c.full) G.Stash(k) = "4";
     RoverAt(13, 31);
-    G.RoverCarState = 2;
+    G.RoverCarState = kInCar;
     G.BoxPart = "7";
     const auto start = Screen();
     const auto stash = G.Stash;
@@ -92,7 +92,7 @@ TEST_F(StashTest, BoxGoesToTheLowestEmptyPlaceAndTheRoverGoesHome) {
     EXPECT_EQ(G.RoverCol, 11);
     EXPECT_EQ(G.RoverX, 79);
     EXPECT_EQ(G.RoverY, 60);
-    EXPECT_EQ(G.RoverCarState, 0);
+    EXPECT_EQ(G.RoverCarState, kCarAway);
     EXPECT_EQ(G.Map(5).substr(10, 2), "C ");
     EXPECT_EQ(G.Map(13), std::string(80, ' '));
     for (int y = 0; y < 15; ++y)
