@@ -7,6 +7,7 @@
 
 #include "assets/Assets.h"
 #include "assets/DataFormat.h"
+#include "platform/Machine.h"
 #include "support/Headless.h"
 
 namespace {
@@ -194,6 +195,31 @@ TEST_F(LoadDataFileTest, RefusesAMissingOrBrokenFileByName) {
     FAIL() << "a short file was accepted";
   } catch (const DataFileError& e) {
     EXPECT_EQ(std::string(e.what()), "BOTLAB.DAT: the file ends after 1 of the 25 map rows");
+  }
+}
+
+// A host that searched several folders (the window: here, beside the program, installed).
+class SearchedHost : public HeadlessHost {
+ public:
+  explicit SearchedHost(std::vector<std::string> folders)
+      : HeadlessHost(HeadlessConfig{}), folders_(std::move(folders)) {}
+  std::string DataDirectory() const override { return folders_.back(); }
+  std::vector<std::string> DataFolders() const override { return folders_; }
+
+ private:
+  std::vector<std::string> folders_;
+};
+
+TEST(DataFileSearchTest, TheErrorNamesEveryFolderSearchedInOrder) {
+  SearchedHost host({"/nowhere/one", "/nowhere/two/", "/nowhere/three"});
+  Machine machine(host);
+  try {
+    LoadDataFile();
+    FAIL() << "a missing file was accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "BOTLAB.DAT cannot be read (looked for /nowhere/one/BOTLAB.DAT, "
+              "/nowhere/two/BOTLAB.DAT, /nowhere/three/BOTLAB.DAT)");
   }
 }
 
