@@ -67,6 +67,12 @@ const std::vector<Replay>& Replays() {
       {"stranded", 21, 200, {"30", "40", "123"}, {}},
       // A fall down the empty shaft to its bottom, then carried up by the car's next move.
       {"fall", 53, 100, {"40", "42", "44", "46", "48", "54"}, {}},
+      // Refusals and their messages: at the workbench, beside the shaft, at the switch, at
+      // the top-floor door; the charge runs out on the top floor.
+      {"refusals_bench", 94, 200, {"42.3", "46.6", "53.8", "62.5", "69.9"}, {}},
+      // Refusals: the carry limit at the stock, the workbench without a box, the switch, the
+      // repair station and the door with a battery or less.
+      {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "115.2", "117", "120.7"}, {}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
