@@ -11,13 +11,13 @@
 // BOTLAB_CHROMIUM or chromium on the PATH.
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
-import http from "node:http";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { PNG } from "pngjs";
-import puppeteer from "puppeteer-core";
+
+import { launch, serve } from "./page.js";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fromRepo = (p) => path.resolve(repo, p);
@@ -73,39 +73,6 @@ function differences(frame, reference, mask = null) {
 }
 
 // ---- The page ----------------------------------------------------------------------------------
-
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
-
-// Serves the build; `sent` counts the bytes of every answer, the page's whole transfer.
-const sent = { bytes: 0 };
-
-function serve(dir) {
-  const server = http.createServer((req, res) => {
-    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
-    const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
-      res.writeHead(404).end();
-      return;
-    }
-    const body = fs.readFileSync(file);
-    res.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
-                         "Content-Length": body.length });
-    sent.bytes += body.length;
-    res.end(body);
-  });
-  return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
-}
-
-function findChromium() {
-  if (process.env.BOTLAB_CHROMIUM) return process.env.BOTLAB_CHROMIUM;
-  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
-    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
-      const candidate = path.join(dir, name);
-      if (dir && fs.existsSync(candidate)) return candidate;
-    }
-  }
-  throw new Error("no chromium found: install it or set BOTLAB_CHROMIUM");
-}
 
 async function canvasFrame(page) {
   const { width, height, data } = await page.evaluate(() => {
@@ -200,16 +167,10 @@ async function main() {
   check(promptInk > 100, "the simulator shows no question after Esc");
   const ended = rgbOfPng(simulate("ended", "Esc n", 40, []).final);
 
-  const server = await serve(webDir);
-  const url = `http://127.0.0.1:${server.address().port}/?seed=${kSeed}`;
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "botlab-chromium-"));
-  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                "--disable-background-networking", "--disable-component-update",
-                "--disable-sync", "--autoplay-policy=user-gesture-required",
-                `--user-data-dir=${profile}`];
-  if (process.getuid?.() === 0) args.push("--no-sandbox");
-  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true,
-                                           args, ignoreDefaultArgs: ["--headless=new"] });
+  const { server, sent, url: root } = await serve(webDir);
+  const url = `${root}?seed=${kSeed}`;
+  const chromium = await launch();
+  const browser = chromium.browser;
   const problems = [];
   try {
     const page = await browser.newPage();
@@ -225,7 +186,7 @@ async function main() {
     console.log(`transfer ${transfer} bytes; load to first frame ${firstFrameMs.toFixed(0)} ms`);
     check(transfer > 0 && transfer <= kMaxTransferBytes,
           `the page transfers ${transfer} bytes, more than ${kMaxTransferBytes}`);
-    await page.screenshot({ path: path.join(work, "page-title.png") });
+    await page.screenshot({ path: path.join(work, "web-title.png") });
 
     await page.keyboard.press("KeyN");
     let frame = await waitForFrame(page, "the play-field's fixed parts", 90,
@@ -253,7 +214,7 @@ async function main() {
       still = sameBox(box, resting) ? still + 1 : 0;
       resting = box || resting;
     }
-    await page.screenshot({ path: path.join(work, "page-round.png") });
+    await page.screenshot({ path: path.join(work, "web-round.png") });
     let walked = null;
     for (const arrow of ["ArrowRight", "ArrowLeft"]) {
       await page.keyboard.press(arrow);
@@ -278,14 +239,13 @@ async function main() {
     check(code === 0, `the program ended with ${code}`);
     await sleep(500);  // late console messages
   } finally {
-    await browser.close();
+    await chromium.close();
     server.close();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
   check(problems.length === 0, "the page reported:\n  " + problems.join("\n  "));
   console.log("web test passed");
   if (process.env.BOTLAB_WEB_SHOTS) {
-    for (const name of ["page-title.png", "page-round.png"]) {
+    for (const name of ["web-title.png", "web-round.png"]) {
       fs.copyFileSync(path.join(work, name), path.join(fromRepo(process.env.BOTLAB_WEB_SHOTS), name));
     }
   }

@@ -65,16 +65,17 @@ EMSCRIPTEN_KEEPALIVE float* BotlabRenderAudio(int samples) {
 }
 }
 
-WebHost::WebHost(Ega& ega, ToneQueue& tones, int seed)
-    : ega_(ega),
-      tones_(tones),
-      seed_(seed),
-      startSeconds_(PageTimeOfDaySeconds()),
-      startMs_(emscripten_get_now()) {
+WebHost::WebHost(int seed)
+    : seed_(seed), startSeconds_(PageTimeOfDaySeconds()), startMs_(emscripten_get_now()) {
   gHost = this;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnKeyDown);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnKeyUp);
   emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnBlur);
+}
+
+void WebHost::Attach(Ega& ega, ToneQueue& tones) {
+  ega_ = &ega;
+  tones_ = &tones;
 }
 
 WebHost::~WebHost() {
@@ -159,10 +160,11 @@ bool WebHost::BlinkOn(double now) const {
 
 double WebHost::NextWake(double now) const {
   double wake = 1.0;
+  if (ega_ == nullptr) return wake;
   if (!heldCode_.empty()) wake = std::min(wake, nextRepeat_ - now);
-  if (ega_.Generation() != shownGeneration_)
+  if (ega_->Generation() != shownGeneration_)
     wake = std::min(wake, lastPresent_ + kFrameSeconds - now);
-  if (ega_.CursorShown()) {
+  if (ega_->CursorShown()) {
     const double phase = std::floor(now / kBlinkHalfSeconds) + 1;
     wake = std::min(wake, phase * kBlinkHalfSeconds - now);
   }
@@ -170,22 +172,26 @@ double WebHost::NextWake(double now) const {
 }
 
 void WebHost::PresentIfDue(double now) {
-  const bool blink = ega_.CursorShown() && BlinkOn(now);
-  const bool changed = !shownOnce_ || ega_.Generation() != shownGeneration_ || blink != shownBlink_;
+  if (ega_ == nullptr) return;
+  const bool blink = ega_->CursorShown() && BlinkOn(now);
+  const bool changed =
+      !shownOnce_ || ega_->Generation() != shownGeneration_ || blink != shownBlink_;
   if (changed && now - lastPresent_ >= kFrameSeconds) Present(now, blink);
 }
 
-void WebHost::ShowLast() { Present(Now(), false); }
+void WebHost::ShowLast() {
+  if (ega_ != nullptr) Present(Now(), false);
+}
 
 void WebHost::Present(double now, bool blink) {
-  std::vector<std::uint8_t> rgb = ega_.RenderRgb(blink);
-  shownGeneration_ = ega_.Generation();
+  std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
+  shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
   lastPresent_ = now;
   // A new generation often draws what was there already: then the page already shows it.
   if (shownOnce_ && rgb == shownRgb_) return;
-  const int w = ega_.Width();
-  const int h = ega_.Height();
+  const int w = ega_->Width();
+  const int h = ega_->Height();
   rgba_.resize(static_cast<std::size_t>(w) * h * 4);
   for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
     rgba_[j] = rgb[i];
@@ -199,11 +205,12 @@ void WebHost::Present(double now, bool blink) {
 }
 
 void WebHost::StartAudio(int sampleRate, int bufferSamples) {
+  if (tones_ == nullptr) return;
   // The audio path takes events as they come; the queue need not keep the whole run.
-  tones_.SetKeepHistory(false);
+  tones_->SetKeepHistory(false);
   renderer_ = std::make_unique<ToneRenderer>(
       sampleRate, static_cast<double>(bufferSamples) / sampleRate + 0.005);
-  renderer_->Start(tones_);
+  renderer_->Start(*tones_);
   audio_.assign(static_cast<std::size_t>(bufferSamples), 0.0f);
 }
 

@@ -23,11 +23,13 @@ struct DomKey;
 class WebHost : public Host {
  public:
   // `seed` is the seed the page forces (its ?seed=N), or -1.
-  WebHost(Ega& ega, ToneQueue& tones, int seed);
+  explicit WebHost(int seed);
   ~WebHost() override;
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
+  // The card to show and the tone queue to sound, those of the machine the run is on.
+  void Attach(Ega& ega, ToneQueue& tones);
   // Shows the last picture as it stands, without a cursor: the program has ended.
   void ShowLast();
 
@@ -49,8 +51,8 @@ class WebHost : public Host {
   float* RenderAudio(int samples);
 
  private:
-  Ega& ega_;
-  ToneQueue& tones_;
+  Ega* ega_ = nullptr;
+  ToneQueue* tones_ = nullptr;
   int seed_;
   double startSeconds_ = 0;  // time of day at start, seconds after midnight
   double startMs_ = 0;       // the page's clock at start

@@ -1,10 +1,8 @@
-// The game's entry in the browser page: the emulated card, the tone generator and the page's
-// host, then the program itself. The page hears of its end through window.botlab.ended.
+// The game's entry in the browser page: the page's host and the machine on it, then the
+// program itself. The page hears of its end through window.botlab.ended.
 #include <emscripten.h>
 
-#include "platform/Ega.h"
-#include "platform/Host.h"
-#include "platform/ToneQueue.h"
+#include "platform/Machine.h"
 #include "platform/web/WebHost.h"
 #include "shell/Shell.h"
 
@@ -16,15 +14,11 @@ EM_JS(void, PageEnded, (int code), { window.botlab.ended(code); });
 }  // namespace
 
 int main() {
-  Ega ega;
-  ToneQueue tones;
-  WebHost host(ega, tones, PageSeed());
-  tones.SetHost(&host);
-  InstallHost(&host, &ega, &tones);
-  ClearKeyboardBuffer();
-  const int code = RunProgram();
+  WebHost host(PageSeed());
+  Machine machine(host);
+  host.Attach(machine.ega(), machine.tones());
+  const int code = machine.Run(RunProgram).code;
   host.ShowLast();
-  InstallHost(nullptr, nullptr, nullptr);
   PageEnded(code);
   return code;
 }

@@ -1,0 +1,39 @@
+// Measures the page from load to its first frame, over several loads in a headless Chromium:
+// the time from the start of navigation to the first picture the game presents (the
+// download of the page, script and WebAssembly, their compiling, and the game's start-up),
+// and the bytes transferred. Each load has a fresh profile's empty cache.
+//   npm --prefix tests/web run measure [-- LOADS]
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { launch, serve } from "./page.js";
+
+const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
+const webDir = path.resolve(repo, process.env.BOTLAB_WEB_DIR || "build-web");
+const loads = Number(process.argv[2] || 5);
+
+const { server, sent, url } = await serve(webDir);
+const times = [];
+let bytes = 0;
+try {
+  for (let i = 0; i < loads; i++) {
+    const chromium = await launch();
+    try {
+      const page = await chromium.browser.newPage();
+      sent.bytes = 0;
+      await page.goto(url, { waitUntil: "load" });
+      await page.waitForFunction(() => window.botlab.firstFrameMs !== null, { timeout: 60000 });
+      times.push(await page.evaluate(() => window.botlab.firstFrameMs));
+      bytes = sent.bytes;
+    } finally {
+      await chromium.close();
+    }
+  }
+} finally {
+  server.close();
+}
+times.sort((a, b) => a - b);
+const ms = (t) => t.toFixed(0) + " ms";
+console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first frame ` +
+            `median ${ms(times[Math.floor(times.length / 2)])}, ` +
+            `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}`);

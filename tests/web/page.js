@@ -1,0 +1,61 @@
+// What the browser test and the load measurement share: a static server for the build that
+// counts the bytes it sends, and Debian's chromium started headless on a fresh profile.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+
+import puppeteer from "puppeteer-core";
+
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+
+// Serves `dir` on a free port of 127.0.0.1; `sent.bytes` counts the bytes of every answer,
+// the page's whole transfer.
+export function serve(dir) {
+  const sent = { bytes: 0 };
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
+    const file = path.join(dir, name === "/" ? "index.html" : name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+      res.writeHead(404).end();
+      return;
+    }
+    const body = fs.readFileSync(file);
+    res.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+                         "Content-Length": body.length, "Cache-Control": "no-store" });
+    sent.bytes += body.length;
+    res.end(body);
+  });
+  return new Promise((resolve) =>
+    server.listen(0, "127.0.0.1", () =>
+      resolve({ server, sent, url: `http://127.0.0.1:${server.address().port}/` })));
+}
+
+function findChromium() {
+  if (process.env.BOTLAB_CHROMIUM) return process.env.BOTLAB_CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    for (const dir of (process.env.PATH || "").split(path.delimiter)) {
+      const candidate = path.join(dir, name);
+      if (dir && fs.existsSync(candidate)) return candidate;
+    }
+  }
+  throw new Error("no chromium found: install it or set BOTLAB_CHROMIUM");
+}
+
+// Chromium headless on a profile of its own, which close() removes again.
+export async function launch() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "botlab-chromium-"));
+  const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", `--user-data-dir=${profile}`];
+  if (process.getuid?.() === 0) args.push("--no-sandbox");  // root has no sandbox to enter
+  const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args,
+                                           ignoreDefaultArgs: ["--headless=new"] });
+  return {
+    browser,
+    async close() {
+      await browser.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
