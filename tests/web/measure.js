@@ -1,7 +1,8 @@
 // Measures the page from load to its first frame, over several loads in a headless Chromium:
 // the time from the start of navigation to the first picture the game presents (the
 // download of the page, script and WebAssembly, their compiling, and the game's start-up),
-// and the bytes transferred. Each load has a fresh profile's empty cache.
+// and the bytes transferred. Each load has a fresh profile's empty cache. Then, on one more
+// load, the page's main-thread busy time while the game waits at the sound question.
 //   npm --prefix tests/web run measure [-- LOADS]
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -15,6 +16,7 @@ const loads = Number(process.argv[2] || 5);
 const { server, sent, url } = await serve(webDir);
 const times = [];
 let bytes = 0;
+let idle = 0;
 try {
   for (let i = 0; i < loads; i++) {
     const chromium = await launch();
@@ -29,6 +31,20 @@ try {
       await chromium.close();
     }
   }
+  // The sound question stands about 20 s after the start; measure 10 s from 30 s.
+  const chromium = await launch();
+  try {
+    const page = await chromium.browser.newPage();
+    await page.goto(url, { waitUntil: "load" });
+    await new Promise((r) => setTimeout(r, 30000));
+    const before = (await page.metrics()).TaskDuration;
+    const start = Date.now();
+    await new Promise((r) => setTimeout(r, 10000));
+    const busy = (await page.metrics()).TaskDuration - before;
+    idle = (100 * busy) / ((Date.now() - start) / 1000);
+  } finally {
+    await chromium.close();
+  }
 } finally {
   server.close();
 }
@@ -37,3 +53,5 @@ const ms = (t) => t.toFixed(0) + " ms";
 console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first frame ` +
             `median ${ms(times[Math.floor(times.length / 2)])}, ` +
             `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}`);
+console.log(`waiting at the sound question: the page's main thread busy ${idle.toFixed(2)} % of ` +
+            "the time");
