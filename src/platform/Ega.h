@@ -59,6 +59,8 @@ class Ega {
   // The shown page as the player sees it, RGB 8-bit, Width() x Height(), no cursor.
   // `blinkOn` draws the text cursor when it is shown.
   std::vector<std::uint8_t> RenderRgb(bool blinkOn = false) const;
+  // The card blinks its cursor every 16 frames of its 60 Hz refresh: 8 frames on, 8 off.
+  static constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
   // The same picture as 0xFFRRGGBB words into `argb`, Width() x Height() of them, without
   // allocating (the window converts every changed frame).
   void RenderArgb(bool blinkOn, std::uint32_t* argb) const;

@@ -60,5 +60,10 @@ struct KeyPress {
   bool numLock = false;
 };
 
+// The PC's typematic defaults, for a key held down: the first repeat after about half a
+// second, then about ten a second for as long as the key is held.
+constexpr double kTypematicDelaySeconds = 0.5;
+constexpr double kTypematicIntervalSeconds = 0.1;
+
 // The keystroke for a key going down, or empty when it types nothing.
 std::string KeystrokeFor(const KeyPress& press);

@@ -19,12 +19,6 @@
 
 namespace {
 
-// The PC's typematic defaults: the first repeat after about half a second, then about ten a
-// second for as long as the key is held.
-constexpr double kRepeatDelaySeconds = 0.5;
-constexpr double kRepeatIntervalSeconds = 0.1;
-// The card blinks its cursor every 16 frames of its 60 Hz refresh: 8 frames on, 8 off.
-constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
 // What each display is shown as: 4:3 on the screen of the time, whatever its pixel count.
 constexpr double kShownAspect = 4.0 / 3.0;
 constexpr int kMaxTextureSide = 8192;
@@ -355,7 +349,7 @@ void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool rep
   if (repeats) {
     held_ = scancode;
     heldKeystroke_ = keystroke;
-    nextRepeat_ = RealSeconds() + kRepeatDelaySeconds;
+    nextRepeat_ = RealSeconds() + kTypematicDelaySeconds;
   }
 }
 
@@ -365,7 +359,7 @@ void SdlHost::Repeat(double now) {
   if (now >= nextRepeat_) {
     PushKeystroke(heldKeystroke_);
     ++keysArrived_;
-    nextRepeat_ = std::max(nextRepeat_ + kRepeatIntervalSeconds, now);
+    nextRepeat_ = std::max(nextRepeat_ + kTypematicIntervalSeconds, now);
   }
 }
 
@@ -394,7 +388,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     ++keysArrived_;
     held_ = sym.scancode;
     heldKeystroke_ = keystroke;
-    nextRepeat_ = RealSeconds() + kRepeatDelaySeconds;
+    nextRepeat_ = RealSeconds() + kTypematicDelaySeconds;
     dropText_ = true;
   } else {
     // A key that types text: the text event that follows will bring its character.
@@ -550,7 +544,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 
 bool SdlHost::BlinkOn(double now) const {
   return ega_->CurrentDisplay() == Display::Text && ega_->CursorShown() &&
-         static_cast<std::int64_t>(std::floor(now / kBlinkHalfSeconds)) % 2 == 0;
+         static_cast<std::int64_t>(std::floor(now / Ega::kBlinkHalfSeconds)) % 2 == 0;
 }
 
 std::string SdlHost::OverlayWanted(double now) const {
@@ -571,8 +565,8 @@ double SdlHost::NextWake(double now) const {
   const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
   if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
   if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {
-    const double phase = std::floor(now / kBlinkHalfSeconds) + 1;
-    wake = std::min(wake, phase * kBlinkHalfSeconds - now);
+    const double phase = std::floor(now / Ega::kBlinkHalfSeconds) + 1;
+    wake = std::min(wake, phase * Ega::kBlinkHalfSeconds - now);
   }
   if (now < noteUntil_) wake = std::min(wake, noteUntil_ - now);
   return std::max(wake, 0.0);

@@ -13,12 +13,6 @@
 
 namespace {
 
-// The PC's typematic defaults, as in the window: the first repeat after about half a second,
-// then about ten a second for as long as the key is held.
-constexpr double kRepeatDelaySeconds = 0.5;
-constexpr double kRepeatIntervalSeconds = 0.1;
-// The card blinks its cursor every 16 frames of its 60 Hz refresh: 8 frames on, 8 off.
-constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 // The longest the game may run without giving the page a turn, so that it stays responsive
 // even through a long stretch of drawing.
@@ -132,7 +126,7 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   Type(keystroke);
   heldCode_ = key.code;
   heldKeystroke_ = keystroke;
-  nextRepeat_ = Now() + kRepeatDelaySeconds;
+  nextRepeat_ = Now() + kTypematicDelaySeconds;
   return gameKey;
 }
 
@@ -151,11 +145,11 @@ void WebHost::Repeat(double now) {
   if (heldCode_.empty() || now < nextRepeat_) return;
   Type(heldKeystroke_);
   // After a long stall repeat once rather than in a burst.
-  nextRepeat_ = std::max(nextRepeat_ + kRepeatIntervalSeconds, now);
+  nextRepeat_ = std::max(nextRepeat_ + kTypematicIntervalSeconds, now);
 }
 
 bool WebHost::BlinkOn(double now) const {
-  return static_cast<std::int64_t>(std::floor(now / kBlinkHalfSeconds)) % 2 == 0;
+  return static_cast<std::int64_t>(std::floor(now / Ega::kBlinkHalfSeconds)) % 2 == 0;
 }
 
 double WebHost::NextWake(double now) const {
@@ -165,8 +159,8 @@ double WebHost::NextWake(double now) const {
   if (ega_->Generation() != shownGeneration_)
     wake = std::min(wake, lastPresent_ + kFrameSeconds - now);
   if (ega_->CursorShown()) {
-    const double phase = std::floor(now / kBlinkHalfSeconds) + 1;
-    wake = std::min(wake, phase * kBlinkHalfSeconds - now);
+    const double phase = std::floor(now / Ega::kBlinkHalfSeconds) + 1;
+    wake = std::min(wake, phase * Ega::kBlinkHalfSeconds - now);
   }
   return std::max(wake, 0.0);
 }
