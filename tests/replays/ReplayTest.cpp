@@ -88,6 +88,8 @@ const std::vector<Replay>& Replays() {
        600,
        {"60", "120", "180", "219.8", "247.5", "300", "340", "400", "420", "426.5"},
        {"161", "182.5", "211.5", "220", "308"}},
+      // A won round with the sound off, into round 2.
+      {"won_quiet", 35, 500, {"208.5", "220", "229.5", "233", "245", "265", "271"}, {}},
       // Twelve rounds, each with a call of the car and a move of every lift, then Esc and
       // yes: the state at each " Build another" holds what its opening drew.
       {"rounds",
