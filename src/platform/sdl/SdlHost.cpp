@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <numeric>
 #include <vector>
 
 #include "platform/Cp437.h"
@@ -629,6 +630,8 @@ bool SdlHost::UpdateFrame(bool blink) {
     if (first == h) return false;
     while (last > first && same(last)) --last;
   }
+  changedFirst_ = first;
+  changedLast_ = last;
   const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
   void* out = nullptr;
   int pitch = 0;
@@ -676,6 +679,23 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
   overlayShown_ = wanted;
 }
 
+bool SdlHost::DrawChangedBand() {
+  if (!softwareRenderer_ || texture_ == nullptr || changedLast_ < changedFirst_) return false;
+  // Texture rows map onto whole window rows only every `period` rows; a band cut there is
+  // scaled exactly as the whole picture would be, so no seam shows where it meets the rest.
+  const int textureH = frameH_ * scaleY_;
+  const int period = textureH / std::gcd(textureH, letterbox_.h);
+  const int top = changedFirst_ * scaleY_ / period * period;
+  const int bottom =
+      std::min(textureH, ((changedLast_ + 1) * scaleY_ + period - 1) / period * period);
+  if (bottom - top >= textureH) return false;
+  const SDL_Rect from{0, top, frameW_ * scaleX_, bottom - top};
+  const SDL_Rect to{letterbox_.x,
+                    letterbox_.y + top / period * (letterbox_.h / (textureH / period)),
+                    letterbox_.w, (bottom - top) / period * (letterbox_.h / (textureH / period))};
+  return SDL_RenderCopy(renderer_, texture_, &from, &to) == 0;
+}
+
 void SdlHost::Present(double now) {
   const bool blink = BlinkOn(now);
   PlaceFrame();
@@ -688,6 +708,11 @@ void SdlHost::Present(double now) {
   // A new generation often draws what was there already (a prompt rewriting its line):
   // then the window already shows it.
   if (!frameChanged && !overlayChanged && !needPresent_) return;
+  if (!needPresent_ && !overlayChanged && overlayShown_.empty() && DrawChangedBand()) {
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = now;
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &letterbox_);

@@ -70,6 +70,7 @@ class SdlHost : public Host {
   int frameW_ = 0, frameH_ = 0;
   SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
   int scaleX_ = 0, scaleY_ = 0;
+  int changedFirst_ = 0, changedLast_ = -1;  // rows written by the last UpdateFrame
   SDL_Rect letterbox_{};
   // The overlay canvas and its texture; built again only when what it shows changes.
   std::vector<std::uint32_t> overlay_;
@@ -125,6 +126,9 @@ class SdlHost : public Host {
   // Converts the frame and writes the rows that changed into the texture; false when the
   // picture is as shown and nothing else needs a present.
   bool UpdateFrame(bool blink);
+  // The software renderer keeps the window's picture between presents: then only the band of
+  // the letterbox the changed rows fall in is drawn again. False when it has to be whole.
+  bool DrawChangedBand();
   void PlaceFrame();
   std::string OverlayWanted(double now) const;
   void UpdateOverlay(const std::string& wanted);
