@@ -69,7 +69,6 @@ drive() {
         done
       done
       ;;
-    *) sleep infinity ;;
   esac
 }
 
@@ -96,9 +95,11 @@ measure_once() {
     echo "the game ended before the measurement" >&2
     exit 1
   fi
-  drive &
-  driver=$!
-  sleep 2  # into the swing of it
+  if [ "$scene" = walk ] || [ "$scene" = lifts ]; then
+    drive &
+    driver=$!
+    sleep 2  # into the swing of it
+  fi
   cpu_ticks() { awk '{ print $14 + $15 }' "$1"; }
   local hz before main_before start after main_after end peak
   hz=$(getconf CLK_TCK)
