@@ -115,6 +115,9 @@ bool PartBroken(const std::string& part) {
 bool RoverInStockRoom() { return G.RoverRow == kTopRow && G.RoverCol < kStockDoorCol; }
 bool InStockRoom(int row, int col) { return row == kTopRow && col < kStockDoorCol; }
 
+// The charge it takes to come down from a row to the ground floor, a drifting car included.
+int Reserve(int row) { return 15 + FloorOf(row) * (Broken(10) ? 15 : 5); }
+
 int BenchRow(const std::string& part) {
   if (part == "1") return 19;
   if (part >= "2" && part <= "4") return 21;
@@ -137,17 +140,24 @@ struct Edge {
   double cost = 0;
 };
 
+// Whether the stock room may be entered and left now.
+struct Access {
+  bool enter = false, leave = false;
+};
+
 // Whether the player may walk into (row, col) now, and at what extra cost.
-bool Walkable(int fromRow, int fromCol, int row, int col, bool stockRoomOk, double& extra) {
+bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, double& extra) {
   const std::string cell = Cell(row, col);
   extra = 0;
   if (row == kTopRow && col == kStockDoorCol) {
-    // The stock-room door, open; never toward it from inside unless it is safe to leave.
+    // The stock-room door, open; from inside only while it cannot close in the player's
+    // face. Walking in is judged only at the door itself, so the way there is planned.
     if (cell != "  " && cell != "D ") return false;
-    if (fromCol > col && !stockRoomOk) return false;
+    if (fromRow == G.PlayerRow && fromCol == G.PlayerCol)
+      return fromCol < col ? access.leave : access.enter;
     return true;
   }
-  if (InStockRoom(row, col) && !InStockRoom(fromRow, fromCol) && !stockRoomOk) return false;
+  (void)fromRow;
   if (cell == "  " || cell == "D ") return true;
   if (cell == "C ") {
     extra = 6;
@@ -163,7 +173,7 @@ bool Walkable(int fromRow, int fromCol, int row, int col, bool stockRoomOk, doub
 
 // The moves from a cell, judged on the state as it is now; moves that need the machinery
 // brought over first cost more.
-void EdgesFrom(int row, int col, bool stockRoomOk, std::vector<Edge>& out) {
+void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
   out.clear();
   const int here = LiftAt(row, col);
   for (int dir : {-1, +1}) {
@@ -190,7 +200,7 @@ void EdgesFrom(int row, int col, bool stockRoomOk, std::vector<Edge>& out) {
       continue;
     }
     double extra = 0;
-    if (Walkable(row, col, row, c, stockRoomOk, extra))
+    if (Walkable(row, col, row, c, access, extra))
       out.push_back({Move::Walk, row, c, dir, 0, kStepSeconds + extra});
   }
   if (here >= 1 && here <= 9) {
@@ -219,7 +229,7 @@ struct Search {
 
 constexpr double kFar = 1e18;
 
-void RunSearch(Search& s, int row, int col, bool stockRoomOk) {
+void RunSearch(Search& s, int row, int col, const Access& access) {
   for (auto& r : s.dist) r.fill(kFar);
   using Item = std::pair<double, std::pair<int, int>>;
   std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
@@ -231,7 +241,7 @@ void RunSearch(Search& s, int row, int col, bool stockRoomOk) {
     queue.pop();
     const auto [r, c] = at;
     if (d > s.dist[r][c]) continue;
-    EdgesFrom(r, c, stockRoomOk, edges);
+    EdgesFrom(r, c, access, edges);
     for (const Edge& e : edges) {
       const double nd = d + e.cost;
       if (nd < s.dist[e.row][e.col]) {
@@ -322,11 +332,13 @@ const char* OutcomeName(Outcome outcome) {
 Autopilot::Autopilot(Options options) : options_(options) {}
 
 std::string Autopilot::Progress() const {
-  char text[200];
+  char text[240];
   std::snprintf(text, sizeof text,
-                "round %zu, fitted %d, carried %d, charge %d, at (%d,%d), goal %s, batteries %d",
+                "round %zu, fitted %d, carried %d, charge %d, at (%d,%d), goal %s, batteries %d, "
+                "rover (%d,%d) heading %d car %d, door '%s', shelf %d",
                 rounds_.size() + 1, G.PartsFitted, G.BoxesCarried, G.BatteryCharge, G.PlayerRow,
-                G.PlayerCol, goal_.c_str(), batteries_);
+                G.PlayerCol, goal_.c_str(), batteries_, G.RoverRow, G.RoverCol, G.RoverHeading,
+                G.RoverCarState, Cell(kTopRow, kStockDoorCol).c_str(), ShelfBoxes());
   return text;
 }
 
@@ -448,8 +460,7 @@ void Autopilot::StartRound() {
   trouble_.clear();
   goal_.clear();
   repairs_.clear();
-  targetRow_ = targetCol_ = 0;
-  stuck_ = 0;
+  carCall_ = -1;
   waiting_ = Waiting::Loop;
 }
 
@@ -524,6 +535,11 @@ std::string Autopilot::DecideInRound() {
     if (G.PlayerCarState == 1) return DigitKey(FloorOf(G.PlayerRow));
     return DigitKey(G.ElevatorFloor);
   }
+  // Every floor the car travels costs the player charge, the Rover's rides too: stop a car
+  // the player has not called.
+  if (G.PlayerCarState == 2) carCall_ = -1;
+  if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_)
+    return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
   const int charge = G.BatteryCharge;
   const int full = G.BatteryFull;
@@ -532,51 +548,88 @@ std::string Autopilot::DecideInRound() {
   bool anyBroken = false;
   for (int i = 1; i <= carried; ++i) anyBroken = anyBroken || PartBroken(G.CarriedBox(i));
 
-  // Stock-room safety: the room is entered, and left, only while the Rover cannot pen the
-  // player in or close the door in the player's face.
+  // Stock-room safety: the room is entered only with its door open and the Rover neither in
+  // it nor on its way there, and left only while the Rover cannot close the door in the
+  // player's face (it does so when it bumps into the shelf).
   const bool doorOpen = Cell(kTopRow, kStockDoorCol) == "  ";
   const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
-  const bool roverNear = G.RoverRow == kTopRow && G.RoverCol < 31;
-  const bool stockRoomOk =
-      doorOpen && !roverNear && !(G.RoverCarState >= 2 && G.ElevatorTarget == 9);
+  const bool roverInRoom = RoverInStockRoom();
+  const bool roverComing =
+      (G.RoverRow == kTopRow && (G.RoverCol < 33 || (G.RoverHeading == 7 && G.RoverCol < 41))) ||
+      (G.RoverCarState >= 2 && G.ElevatorTarget == 9) || G.RoverLift == 1;
+  Access access;
+  access.enter = doorOpen && !roverInRoom && !roverComing;
+  access.leave = doorOpen && !(roverInRoom && G.RoverCol <= kShelfStandCol + 2 && G.RoverHeading == 7);
 
   Search search;
-  RunSearch(search, G.PlayerRow, G.PlayerCol, stockRoomOk || inside);
+  RunSearch(search, G.PlayerRow, G.PlayerCol, access);
 
   int goalRow = 0, goalCol = 0, bump = 0;
   bool battery = false;
   repairs_.clear();
 
-  auto wantBattery = [&](int need) { return charge < need && G.FullBatteries < 4; };
+  // The nearest box lying on a floor, and the cell beside it to stand on.
+  int boxRow = 0, boxCol = 0, standCol = 0, boxBump = 0;
+  double boxDist = kFar;
+  for (int r = kTopRow; r <= kGroundRow; r += 2) {
+    for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
+      if (!IsBox(Cell(r, c))) continue;
+      for (int side : {-1, +1}) {
+        const int sc = c + 2 * side;
+        if (sc < kFirstCol || sc > kLastCol) continue;
+        if (search.dist[r][sc] < boxDist) {
+          boxDist = search.dist[r][sc];
+          boxRow = r, boxCol = c, standCol = sc, boxBump = -side;
+        }
+      }
+    }
+  }
+  auto goForBox = [&] {
+    goalRow = boxRow, goalCol = standCol, bump = boxBump;
+    goal_ = "box " + std::string(1, Cell(boxRow, boxCol)[0]);
+  };
+  // Fitting costs half a battery; keep a little over for the way.
+  const int perBox = full / 2 + 15;
+  // Above the ground floor the charge must never run out: keep enough to come down.
+  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) && G.RobotState == 0 &&
+      !inside && CanCarry())
+    goal_ = "battery";
 
-  if (inside && ShelfBoxes() > 0 && CanCarry() && !RoverInStockRoom()) {
-    goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
-  } else if (inside) {
-    // Leave when the door is open and the Rover is not about; else wait at the shelf end,
-    // where the Rover can still reach the door.
-    if (doorOpen && !RoverInStockRoom() && !(G.RoverRow == kTopRow && G.RoverCol <= 27)) {
-      goalRow = kTopRow, goalCol = kStockDoorCol + 2, goal_ = "leave the stock room";
+  if (inside) {
+    if (roverInRoom && G.RoverCol > G.PlayerCol) {
+      goal_ = "wait in the stock room";
+      return Wait(0.5);
+    }
+    if (!roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
+      goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
     } else {
-      goalRow = kTopRow, goalCol = kShelfStandCol, goal_ = "wait in the stock room";
-      if (G.PlayerCol == goalCol) return Wait(0.5);
+      goalRow = kTopRow, goalCol = kStockDoorCol + 2, goal_ = "leave the stock room";
     }
   } else if (G.RobotState == 1) {
-    if (wantBattery(full + 40)) {
+    if (charge < full + 30 && G.FullBatteries < 4) {
       battery = true;
     } else {
       goalRow = kSwitchRow, goalCol = kSwitchCol, bump = +1, goal_ = "switch";
     }
   } else if (carried > 0 && anyBroken) {
-    if (charge <= full + full / 4 * carried + 10) {
+    // The repair menu opens with more than a battery's worth; on the way only that counts.
+    const int need = goal_ == "repair parts" ? full + 5 : full + full / 4 * carried + 30;
+    if (charge <= need) {
       battery = true;
     } else {
       goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair parts";
       repairs_ = {"R"};
-      if (Broken(10) && charge - full / 4 * carried > 2 * full + 20) repairs_ = {"E"};
     }
   } else if (carried > 0) {
-    if (charge <= full / 2 + 25) {
+    // After the fitting there must be charge left to come down to the stock.
+    const int row = BenchRow(top);
+    const int need = goal_.rfind("bench", 0) == 0 ? full / 2 + 5 * FloorOf(row) + 2
+                                                  : full / 2 + Reserve(row) + 10;
+    if (charge <= need) {
       battery = true;
+    } else if (CanCarry() && carried < 3 && boxRow != 0 && boxDist < 6 &&
+               charge > perBox * (carried + 1)) {
+      goForBox();  // another box close by: take it along
     } else {
       goalRow = BenchRow(top), goalCol = kBenchCol, bump = +1, goal_ = "bench " + top;
     }
@@ -591,11 +644,30 @@ std::string Autopilot::DecideInRound() {
         if (lift != G.PlayerLift && lift != G.RoverLift) return LiftKey(lift);
       }
     }
-  } else if (Broken(10) && charge > 2 * full + 10 && G.PartsFitted == 0) {
+  } else if (Broken(10) && charge > full + 10 && G.PartsFitted == 0) {
     goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
     repairs_ = {"E"};
-  } else if (wantBattery(targetRow_ != 0 ? full / 2 + 40 : full + 20)) {
+  } else if (charge < full || (goal_ == "battery" && charge < full + 50 && G.FullBatteries < 2) ||
+             (goal_ == "battery" && G.PlayerRow < kGroundRow)) {
     battery = true;
+  } else if (boxRow != 0) {
+    goForBox();
+  } else if (ShelfBoxes() > 0) {
+    goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+    if (!access.enter && !(G.PlayerRow == kTopRow && G.PlayerCol < 33 && doorOpen &&
+                           !roverInRoom && G.RoverRow != kTopRow)) {
+      // Wait out of the Rover's way for the door and the Rover to be right: anywhere
+      // but the car and the top floor's west end, or else east of the shaft up there.
+      goal_ = "wait for the stock room";
+      const bool westTop = G.PlayerRow == kTopRow && G.PlayerCol < 45;
+      const bool inCarsWay = G.PlayerCarState != 0;
+      if (!westTop && !inCarsWay) return Wait(0.5);
+      goalRow = kTopRow, goalCol = 49, bump = 0;
+      if (search.dist[goalRow][goalCol] >= kFar) return Wait(0.5);
+    }
+  } else {
+    goal_ = "no box to be found";
+    return Wait(0.5);
   }
 
   if (battery) {
@@ -614,52 +686,6 @@ std::string Autopilot::DecideInRound() {
       return "Down";
     }
     goal_ = "battery";
-  } else if (goalRow == 0) {
-    // The next box: keep the one chosen while it still lies there, else the nearest.
-    if (targetRow_ != 0 && !IsBox(Cell(targetRow_, targetCol_))) targetRow_ = 0;
-    if (targetRow_ == 0) {
-      double best = kFar;
-      for (int r = kTopRow; r <= kGroundRow; r += 2) {
-        for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
-          if (!IsBox(Cell(r, c))) continue;
-          for (int side : {-1, +1}) {
-            const int sc = c + 2 * side;
-            if (sc < kFirstCol || sc > kLastCol) continue;
-            if (search.dist[r][sc] < best) {
-              best = search.dist[r][sc];
-              targetRow_ = r;
-              targetCol_ = c;
-            }
-          }
-        }
-      }
-    }
-    if (targetRow_ == 0) {
-      if (ShelfBoxes() > 0) {
-        goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
-        if (!stockRoomOk) {
-          // Wait for the door and the Rover away from the top floor's west end.
-          goal_ = "wait for the stock room";
-          goalCol = 45;
-          if (G.PlayerRow == kTopRow && G.PlayerCol == goalCol) return Wait(0.5);
-          if (search.dist[goalRow][goalCol] >= kFar) return Wait(0.5);
-        }
-      } else {
-        goal_ = "no box to be found";
-        return Wait(0.5);
-      }
-    } else {
-      const int left = targetCol_ - 2, right = targetCol_ + 2;
-      const double dl = left >= kFirstCol ? search.dist[targetRow_][left] : kFar;
-      const double dr = right <= kLastCol ? search.dist[targetRow_][right] : kFar;
-      goalRow = targetRow_;
-      if (dl <= dr) {
-        goalCol = left, bump = +1;
-      } else {
-        goalCol = right, bump = -1;
-      }
-      goal_ = "box " + std::string(1, Cell(targetRow_, targetCol_)[0]);
-    }
   }
 
   // There: bump into it.
@@ -684,7 +710,8 @@ std::string Autopilot::DecideInRound() {
       if (besideShaft && hasSecond && second.move == Move::IntoCar && !CarIdleAt(first.row)) {
         // Call the car from outside its way, unless the Rover blocks it.
         if (G.RoverCarState == 1 || G.RoverCarState == 2) return Wait(0.5);
-        return DigitKey(FloorOf(first.row));
+        carCall_ = FloorOf(first.row);
+        return DigitKey(carCall_);
       }
       return ArrowKey(first.dir);
     }
@@ -700,7 +727,7 @@ std::string Autopilot::DecideInRound() {
       // Beside the shaft without the car: step back out of its way.
       {
         std::vector<Edge> edges;
-        EdgesFrom(G.PlayerRow, G.PlayerCol, stockRoomOk, edges);
+        EdgesFrom(G.PlayerRow, G.PlayerCol, access, edges);
         for (const Edge& e : edges) {
           if (e.move == Move::Walk && e.dir == -first.dir && Cell(e.row, e.col) == "  ")
             return ArrowKey(e.dir);

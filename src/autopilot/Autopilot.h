@@ -95,8 +95,7 @@ class Autopilot {
   std::string goal_;
   int repairLift_ = 0;                // the lift to name after "H" at the repair station
   std::vector<std::string> repairs_;  // choices still to make at the open repair menu
-  int targetRow_ = 0, targetCol_ = 0;
-  int stuck_ = 0;
+  int carCall_ = -1;  // the floor the player has called the car to, -1 for none
 };
 
 }  // namespace autopilot
