@@ -525,20 +525,34 @@ std::string Autopilot::Decide() {
 
 std::string Autopilot::DecideInRound() {
   if (SecondsSince(static_cast<Decimal>(roundStart_)) > kGiveUpSeconds)
-    return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s");
+    return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) +
+                  " s, at " + goal_);
 
   // The Rover a little slower than it starts, as a player would set it.
   if (G.TickDelay < kRoverDelay) return "ShiftTab";
 
-  // Nobody may stand in the car's way while it has somewhere to go: call it here.
-  if (CarBusy() && (G.PlayerCarState == 1 || G.RoverCarState == 1)) {
-    if (G.PlayerCarState == 1) return DigitKey(FloorOf(G.PlayerRow));
+  // The Rover at a door of the car the player stands in: it can neither come in nor turn
+  // away, and the car cannot move. Step out on the other side.
+  const int awayDir = G.RoverCol < G.PlayerCol ? +1 : -1;
+  const std::string awayCell = Cell(G.PlayerRow, G.PlayerCol + 2 * awayDir);
+  if (G.PlayerCarState == 2 && G.RoverCarState == 1 && G.RoverRow == G.PlayerRow &&
+      awayCell == "  ")
+    return ArrowKey(awayDir);
+  // Nobody may stand in the car's way while it has somewhere to go: with the Rover in it,
+  // step out of its way; else call it here.
+  if (CarBusy() && G.PlayerCarState == 1) {
+    const int out = G.PlayerCol < kShaftCol ? -1 : +1;
+    if (Cell(G.PlayerRow, G.PlayerCol + 2 * out) == "  ") return ArrowKey(out);
+    carCall_ = -1;
     return DigitKey(G.ElevatorFloor);
   }
+  if (CarBusy() && G.RoverCarState == 1) return DigitKey(G.ElevatorFloor);
   // Every floor the car travels costs the player charge, the Rover's rides too: stop a car
   // the player has not called.
   if (G.PlayerCarState == 2) carCall_ = -1;
-  if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_)
+  // But while boxes wait on the shelf, let the Rover ride away from the top floor.
+  const bool roverLeavingTop = ShelfBoxes() > 0 && (G.RoverRow == kTopRow || G.RoverCarState == 2);
+  if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
   const int charge = G.BatteryCharge;
@@ -551,11 +565,12 @@ std::string Autopilot::DecideInRound() {
   // Stock-room safety: the room is entered only with its door open and the Rover neither in
   // it nor on its way there, and left only while the Rover cannot close the door in the
   // player's face (it does so when it bumps into the shelf).
-  const bool doorOpen = Cell(kTopRow, kStockDoorCol) == "  ";
+  const std::string doorCell = Cell(kTopRow, kStockDoorCol);
+  const bool doorOpen = doorCell == "  " || doorCell == "D ";
   const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
   const bool roverInRoom = RoverInStockRoom();
   const bool roverComing =
-      (G.RoverRow == kTopRow && (G.RoverCol < 33 || (G.RoverHeading == 7 && G.RoverCol < 41))) ||
+      (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
       (G.RoverCarState >= 2 && G.ElevatorTarget == 9) || G.RoverLift == 1;
   Access access;
   access.enter = doorOpen && !roverInRoom && !roverComing;
@@ -658,11 +673,18 @@ std::string Autopilot::DecideInRound() {
                            !roverInRoom && G.RoverRow != kTopRow)) {
       // Wait out of the Rover's way for the door and the Rover to be right: anywhere
       // but the car and the top floor's west end, or else east of the shaft up there.
+      // The Rover leaves the top floor only by the car: park the car there and wait east
+      // of the shaft, out of the Rover's way, for it to ride off and leave the door open.
       goal_ = "wait for the stock room";
-      const bool westTop = G.PlayerRow == kTopRow && G.PlayerCol < 45;
-      const bool inCarsWay = G.PlayerCarState != 0;
-      if (!westTop && !inCarsWay) return Wait(0.5);
-      goalRow = kTopRow, goalCol = 49, bump = 0;
+      goalRow = kTopRow, goalCol = kShaftCol + 4, bump = 0;
+      if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
+        if (!CarBusy() && G.ElevatorFloor != FloorOf(kTopRow) && G.RoverCarState == 0 &&
+            G.RoverRow == kTopRow) {
+          carCall_ = FloorOf(kTopRow);
+          return DigitKey(carCall_);
+        }
+        return Wait(0.5);
+      }
       if (search.dist[goalRow][goalCol] >= kFar) return Wait(0.5);
     }
   } else {
