@@ -194,6 +194,8 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
       continue;
     }
     if (lift == 10) {
+      // With the Rover at a door of the car on this floor, neither can get in and out.
+      if (G.RoverCarState == 1 && G.RoverRow == row) continue;
       const double wait =
           CarIdleAt(row) ? 0 : 2 + std::abs(G.ElevatorFloor - FloorOf(row)) * kFloorSeconds;
       out.push_back({Move::IntoCar, row, c, dir, 0, kStepSeconds + wait});
@@ -461,6 +463,8 @@ void Autopilot::StartRound() {
   goal_.clear();
   repairs_.clear();
   carCall_ = -1;
+  roverBlocks_ = 0;
+  dodgeRow_ = 0;
   waiting_ = Waiting::Loop;
 }
 
@@ -551,7 +555,8 @@ std::string Autopilot::DecideInRound() {
   // the player has not called.
   if (G.PlayerCarState == 2) carCall_ = -1;
   // But while boxes wait on the shelf, let the Rover ride away from the top floor.
-  const bool roverLeavingTop = ShelfBoxes() > 0 && (G.RoverRow == kTopRow || G.RoverCarState == 2);
+  const bool roverLeavingTop = (ShelfBoxes() > 0 || dodgeRow_ != 0) &&
+                               (G.RoverRow == kTopRow || G.RoverCarState == 2 || dodgeRow_ != 0);
   if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
@@ -710,6 +715,25 @@ std::string Autopilot::DecideInRound() {
     goal_ = "battery";
   }
 
+  // Dodging the Rover: away from its floor for a while, to the nearest other floor.
+  if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) < dodgeUntil_ &&
+      goalRow == dodgeRow_ && G.RobotState != 2) {
+    double best = kFar;
+    for (int r = kTopRow; r <= kGroundRow; r += 2) {
+      if (r == dodgeRow_) continue;
+      for (int c = kFirstCol; c <= kLastCol; c += 2) {
+        if (search.dist[r][c] < best && LiftAt(r, c) == 0 && Cell(r, c) == "  ") {
+          best = search.dist[r][c];
+          goalRow = r, goalCol = c, bump = 0;
+        }
+      }
+    }
+    goal_ += " (dodging the Rover)";
+    if (G.PlayerRow != dodgeRow_ && G.PlayerCarState == 0) return Wait(0.5);
+  } else if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) >= dodgeUntil_) {
+    dodgeRow_ = 0;
+  }
+
   // There: bump into it.
   if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
     if (bump == 0) return Wait(0.5);
@@ -726,7 +750,16 @@ std::string Autopilot::DecideInRound() {
   switch (first.move) {
     case Move::Walk: {
       const std::string cell = Cell(first.row, first.col);
-      if (cell == "C ") return Wait(0.3);
+      if (cell == "C ") {
+        // The Rover in the way: it turns at the player and at whatever lies behind it, so
+        // after a while leave the floor to it.
+        if (++roverBlocks_ >= 8) {
+          roverBlocks_ = 0;
+          dodgeRow_ = G.PlayerRow;
+          dodgeUntil_ = SecondsSince(static_cast<Decimal>(roundStart_)) + 30;
+        }
+        return Wait(0.3);
+      }
       const bool besideShaft = first.col == kShaftCol - 2 || first.col == kShaftCol + 2;
       if (besideShaft && CarBusy()) return Wait(0.2);
       if (besideShaft && hasSecond && second.move == Move::IntoCar && !CarIdleAt(first.row)) {
