@@ -529,8 +529,8 @@ std::string Autopilot::Decide() {
 
 std::string Autopilot::DecideInRound() {
   if (SecondsSince(static_cast<Decimal>(roundStart_)) > kGiveUpSeconds)
-    return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) +
-                  " s, at " + goal_);
+    return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s, at " +
+                  goal_);
 
   // The Rover a little slower than it starts, as a player would set it.
   if (G.TickDelay < kRoverDelay) return "ShiftTab";
@@ -556,7 +556,8 @@ std::string Autopilot::DecideInRound() {
   if (G.PlayerCarState == 2) carCall_ = -1;
   // But while boxes wait on the shelf, let the Rover ride away from the top floor.
   const bool roverLeavingTop = (ShelfBoxes() > 0 || dodgeRow_ != 0) &&
-                               (G.RoverRow == kTopRow || G.RoverCarState == 2 || dodgeRow_ != 0);
+                               (G.RoverRow == kTopRow || G.RoverCarState == 2 || dodgeRow_ != 0) &&
+                               G.BatteryCharge > Reserve(G.PlayerRow) + 40;
   if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
@@ -574,12 +575,12 @@ std::string Autopilot::DecideInRound() {
   const bool doorOpen = doorCell == "  " || doorCell == "D ";
   const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
   const bool roverInRoom = RoverInStockRoom();
-  const bool roverComing =
-      (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
-      (G.RoverCarState >= 2 && G.ElevatorTarget == 9) || G.RoverLift == 1;
+  const bool roverComing = (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
+                           (G.RoverCarState >= 2 && G.ElevatorTarget == 9) || G.RoverLift == 1;
   Access access;
   access.enter = doorOpen && !roverInRoom && !roverComing;
-  access.leave = doorOpen && !(roverInRoom && G.RoverCol <= kShelfStandCol + 2 && G.RoverHeading == 7);
+  access.leave =
+      doorOpen && !(roverInRoom && G.RoverCol <= kShelfStandCol + 2 && G.RoverHeading == 7);
 
   Search search;
   RunSearch(search, G.PlayerRow, G.PlayerCol, access);
@@ -611,8 +612,8 @@ std::string Autopilot::DecideInRound() {
   // Fitting costs half a battery; keep a little over for the way.
   const int perBox = full / 2 + 15;
   // Above the ground floor the charge must never run out: keep enough to come down.
-  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) && G.RobotState == 0 &&
-      !inside && CanCarry())
+  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) && G.RobotState == 0 && !inside &&
+      CanCarry())
     goal_ = "battery";
 
   if (inside) {
@@ -664,7 +665,7 @@ std::string Autopilot::DecideInRound() {
         if (lift != G.PlayerLift && lift != G.RoverLift) return LiftKey(lift);
       }
     }
-  } else if (Broken(10) && charge > full + 10 && G.PartsFitted == 0) {
+  } else if (Broken(10) && charge > full + 75 && G.PartsFitted == 0) {
     goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
     repairs_ = {"E"};
   } else if (charge < full || (goal_ == "battery" && charge < full + 50 && G.FullBatteries < 2) ||
@@ -674,8 +675,8 @@ std::string Autopilot::DecideInRound() {
     goForBox();
   } else if (ShelfBoxes() > 0) {
     goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
-    if (!access.enter && !(G.PlayerRow == kTopRow && G.PlayerCol < 33 && doorOpen &&
-                           !roverInRoom && G.RoverRow != kTopRow)) {
+    if (!access.enter && !(G.PlayerRow == kTopRow && G.PlayerCol < 33 && doorOpen && !roverInRoom &&
+                           G.RoverRow != kTopRow)) {
       // Wait out of the Rover's way for the door and the Rover to be right: anywhere
       // but the car and the top floor's west end, or else east of the shaft up there.
       // The Rover leaves the top floor only by the car: park the car there and wait east

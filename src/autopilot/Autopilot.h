@@ -95,10 +95,10 @@ class Autopilot {
   std::string goal_;
   int repairLift_ = 0;                // the lift to name after "H" at the repair station
   std::vector<std::string> repairs_;  // choices still to make at the open repair menu
-  int carCall_ = -1;  // the floor the player has called the car to, -1 for none
-  int roverBlocks_ = 0;    // looks in a row at the Rover standing in the way
-  int dodgeRow_ = 0;       // the floor left to the Rover for a while, 0 for none
-  double dodgeUntil_ = 0;  // round seconds until then
+  int carCall_ = -1;                  // the floor the player has called the car to, -1 for none
+  int roverBlocks_ = 0;               // looks in a row at the Rover standing in the way
+  int dodgeRow_ = 0;                  // the floor left to the Rover for a while, 0 for none
+  double dodgeUntil_ = 0;             // round seconds until then
 };
 
 }  // namespace autopilot
