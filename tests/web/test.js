@@ -126,6 +126,54 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// A damaged data file shows the same error screen as in the simulator (and the window): the
+// page is served a WebAssembly whose embedded BOTLAB.DAT has a map row cut short.
+async function dataFileFault(browser, url, problems) {
+  const data = fs.readFileSync(path.join(dataDir, "BOTLAB.DAT"));
+  const wasm = fs.readFileSync(path.join(webDir, "botlab.wasm"));
+  const at = wasm.indexOf(data);
+  check(at >= 0, "the page's WebAssembly does not hold BOTLAB.DAT");
+  const rowEnd = data.indexOf(Buffer.from('"\r\n'), data.indexOf(Buffer.from('"\r\n')) + 1);
+  const damaged = Buffer.from(data);
+  damaged[rowEnd - 10] = '"'.charCodeAt(0);  // the second row ends ten characters early
+  const badDir = path.join(work, "damaged");
+  fs.mkdirSync(badDir);
+  fs.writeFileSync(path.join(badDir, "BOTLAB.DAT"), damaged);
+  fs.copyFileSync(path.join(dataDir, "BOTLAB.DWG"), path.join(badDir, "BOTLAB.DWG"));
+  let screen = null;
+  try {
+    execFileSync(simPath, ["--seed", String(kSeed), "--data", badDir, "--until", "10",
+                           "--final-shot", path.join(work, "damaged.png")],
+                 { stdio: "ignore" });
+  } catch (e) {
+    screen = e.status === 1 ? rgbOfPng(PNG.sync.read(fs.readFileSync(path.join(work, "damaged.png"))))
+                            : null;
+  }
+  check(screen !== null, "the simulator does not refuse the damaged BOTLAB.DAT");
+  const patched = Buffer.from(wasm);
+  damaged.copy(patched, at);
+
+  const page = await browser.newPage();
+  page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("uncaught: " + e.message));
+  await page.setRequestInterception(true);
+  page.on("request", (r) => {
+    if (r.url().endsWith("/botlab.wasm")) {
+      r.respond({ status: 200, contentType: "application/wasm", body: patched });
+    } else {
+      r.continue();
+    }
+  });
+  await page.goto(url, { waitUntil: "load" });
+  // The text display blinks its cursor: a frame between blinks equals the simulator's.
+  await waitForFrame(page, "the data-file error screen", 30, (f) => differences(f, screen) === 0);
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() => window.botlab.exitCode !== null, { timeout: 10000 });
+  const code = await page.evaluate(() => window.botlab.exitCode);
+  check(code === 1, `the program ended with ${code} after the data-file error, not 1`);
+  await page.close();
+}
+
 // ---- The run -----------------------------------------------------------------------------------
 
 async function main() {
@@ -180,6 +228,13 @@ async function main() {
     page.on("requestfailed", (r) => problems.push("failed request: " + r.url()));
 
     await page.goto(url, { waitUntil: "load" });
+    // Once loaded the page needs the network no more: a request from now on fails the test.
+    await page.setOfflineMode(true);
+    // Whether the page kept each key from the browser (no scrolling, no focus moving).
+    await page.evaluate(() => {
+      window.keptKeys = [];
+      window.addEventListener("keydown", (e) => window.keptKeys.push([e.code, e.defaultPrevented]));
+    });
     await waitForFrame(page, "the sound question", 90, (f) => differences(f, question) === 0);
     const firstFrameMs = await page.evaluate(() => window.botlab.firstFrameMs);
     const transfer = sent.bytes;
@@ -187,6 +242,14 @@ async function main() {
     check(transfer > 0 && transfer <= kMaxTransferBytes,
           `the page transfers ${transfer} bytes, more than ${kMaxTransferBytes}`);
     await page.screenshot({ path: path.join(work, "web-title.png") });
+
+    // Alt+Enter is the page's (full screen), not an Enter for the question.
+    await page.keyboard.down("Alt");
+    await page.keyboard.press("Enter");
+    await page.keyboard.up("Alt");
+    await sleep(1000);
+    check(differences(await canvasFrame(page), question) === 0, "Alt+Enter answered the question");
+    await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
 
     await page.keyboard.press("KeyN");
     let frame = await waitForFrame(page, "the play-field's fixed parts", 90,
@@ -228,6 +291,24 @@ async function main() {
     }
     check(walked, "the arrows did not walk the player");
 
+    // The keys that would scroll the page or move the focus are the game's alone.
+    await page.evaluate(() => { window.keptKeys = []; });
+    await page.keyboard.press("Tab");
+    await page.keyboard.down("Shift");
+    await page.keyboard.press("Tab");
+    await page.keyboard.up("Shift");
+    for (const key of ["Space", "Backspace", "ArrowUp", "ArrowDown"]) await page.keyboard.press(key);
+    const kept = await page.evaluate(() => ({
+      keys: window.keptKeys.filter(([code]) => !code.startsWith("Shift")),
+      focus: document.activeElement === document.body,
+      scrolled: window.scrollX !== 0 || window.scrollY !== 0,
+    }));
+    const letThrough = kept.keys.filter(([, prevented]) => !prevented).map(([code]) => code);
+    check(kept.keys.length === 6 && letThrough.length === 0,
+          `keys the page let the browser have: ${letThrough.join(" ") || "none"} ` +
+          `of ${kept.keys.length}`);
+    check(kept.focus && !kept.scrolled, "the keys moved the focus or scrolled the page");
+
     await sleep(1500);
     await page.keyboard.press("Escape");
     await waitForFrame(page, '" Build another (Y/n)?"', 30,
@@ -238,6 +319,8 @@ async function main() {
     const code = await page.evaluate(() => window.botlab.exitCode);
     check(code === 0, `the program ended with ${code}`);
     await sleep(500);  // late console messages
+
+    await dataFileFault(browser, url, problems);
   } finally {
     await chromium.close();
     server.close();
