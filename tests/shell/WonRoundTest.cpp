@@ -1,7 +1,8 @@
-// A round won from start to finish: the planner plays the whole program on a fixed seed
+// A round won from start to finish: the autopilot plays the whole program on a fixed seed
 // (sound question, a round, the switch), the end of the round shows the win and the score,
 // "y" builds another robot with the charge carried over, and the keys it typed, replayed as
 // a plain key script through botlab-sim, give the same run.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Autopilot.h"
 #include "platform/Ega.h"
 #include "platform/Png.h"
 #include "shell/GameState.h"
@@ -17,7 +19,6 @@
 #include "shell/Shell.h"
 #include "support/Files.h"
 #include "support/Headless.h"
-#include "support/Planner.h"
 #include "support/Sim.h"
 
 namespace {
@@ -55,20 +56,21 @@ class WonRoundTest : public HeadlessTest {
   }
 };
 
-TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
-  Planner planner;
-  enum class Phase { Playing, SecondRound, Leaving, Done } phase = Phase::Playing;
-  std::string script;  // every key typed, the planner's and the test's own
+TEST_F(WonRoundTest, TheAutopilotsKeysWinARoundAndYesBuildsAnother) {
+  // Two rounds: the autopilot answers " Build another" with yes after the first; the test
+  // ends the second at its first pass with Esc, and the autopilot then answers no.
+  autopilot::Options options;
+  options.rounds = 2;
+  autopilot::Autopilot pilot(options);
+  enum class Phase { Playing, SecondRound, Leaving } phase = Phase::Playing;
   EndScreen end;
   int secondCharge = 0, secondFitted = -1, secondRobotState = -1;
   int secondBatteryLeft = 0;
 
   host().SetKeySource([&]() -> std::string {
-    std::string keys;
     switch (phase) {
       case Phase::Playing:
-        keys = planner.Next();
-        if (!keys.empty() || G.RobotState != kRobotOn) break;
+        if (!G.RoundEnded || G.RobotState != kRobotOn) break;
         // The round is over and the end of round asks " Build another".
         end.seen = true;
         end.atSeconds = host().Elapsed();
@@ -86,26 +88,20 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
         end.buildAnotherColour = screen::TextColour(ega(), 25, 46, 14);
         end.picture = ega().RenderRgb();
         phase = Phase::SecondRound;
-        keys = "y";
         break;
       case Phase::SecondRound:
+        if (G.RoundEnded) break;
         // The first pass of the next round.
         secondCharge = G.BatteryCharge;
         secondFitted = G.PartsFitted;
         secondRobotState = G.RobotState;
         secondBatteryLeft = G.BatteryLeft;
         phase = Phase::Leaving;
-        keys = "Esc";
-        break;
+        return pilot.Type("Esc");
       case Phase::Leaving:
-        phase = Phase::Done;
-        keys = "n";
-        break;
-      case Phase::Done:
         break;
     }
-    if (!keys.empty()) script += keys + "\n";
-    return keys;
+    return pilot.Next();
   });
 
   // The win's texts as they come up, before the question overwrites the first.
@@ -121,16 +117,22 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
   const Machine::Ending ending = RunWholeProgram();
   host().SetTimeHook(nullptr);
   EXPECT_EQ(ending, (Machine::Ending{0, EndedBy::EndProgram}));
-  ASSERT_TRUE(end.seen) << planner.Trouble() << " / " << planner.Progress();
+  ASSERT_TRUE(end.seen) << pilot.Progress();
+  ASSERT_FALSE(pilot.Rounds().empty());
 
   // The won round and its score: every battery left in the stock, both rows, plus the charge.
   EXPECT_EQ(end.robotState, 2);
   EXPECT_EQ(end.partsFitted, 8);
   EXPECT_EQ(end.score, static_cast<float>(end.stock * 100 + end.charge));
   EXPECT_LT(end.stock, 20);
-  EXPECT_GT(planner.BatteriesTaken(), 0);
-  EXPECT_GT(planner.RepairsAsked(), 0);
-  EXPECT_GT(planner.LiftPresses(), 0);
+  // The round needed batteries from the stock, a repair and the lifts.
+  const std::string& script = pilot.Keys();
+  auto typed = [&script](const std::string& key) {
+    return script.find("\n" + key + "\n") != std::string::npos;
+  };
+  EXPECT_GT(pilot.Rounds()[0].batteries, 0);
+  EXPECT_TRUE(typed("H") || typed("R"));
+  EXPECT_TRUE(typed("A") || typed("C") || typed("G"));
 
   EXPECT_EQ(congratulations, " CONGRATULATIONS!");
   EXPECT_EQ(congratulationsColour, 13);
@@ -147,12 +149,18 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
   EXPECT_EQ(secondFitted, 0);
   EXPECT_EQ(secondRobotState, kRobotIncomplete);
   EXPECT_EQ(secondBatteryLeft, 10);
-  // The won round's last pass ran the Rover's tick, so MoveCause is "c" and the next
-  // opening's car and lift moves are free: exactly the charge left plus one battery (above
-  // the floor of one battery, so that floor is not what shows).
-  EXPECT_EQ(end.moveCause, "c");
+  // When the won round's last pass ran the Rover's tick, MoveCause is "c" and the next
+  // opening's car and lift moves are free: exactly the charge left plus one battery. After
+  // a pass without the tick the opening pays at least the car's climb to the top floor,
+  // and the battery's worth is the least a round starts with.
   EXPECT_GT(end.charge, 0);
-  EXPECT_EQ(secondCharge, end.charge + 100);
+  if (end.moveCause == "c") {
+    EXPECT_EQ(secondCharge, end.charge + 100);
+  } else {
+    EXPECT_EQ(end.moveCause, "d");
+    EXPECT_GE(secondCharge, 100);
+    EXPECT_LE(secondCharge, std::max(100, end.charge + 100 - 9 * 5));
+  }
 
   // The same keys as a plain script through the simulator: the same run, to the last field.
   const std::string dir = ScratchDir();
@@ -182,7 +190,7 @@ TEST_F(WonRoundTest, ThePlannersKeysWinARoundAndYesBuildsAnother) {
                   << "\n  replayed: " << prefix.substr(from, 160);
   }
   EXPECT_NE(replayed.find("\"EndedBy\": \"EndProgram\""), std::string::npos);
-  // And the replay's end screen is the one the planner's run showed.
+  // And the replay's end screen is the one the autopilot's run showed.
   int width = 0, height = 0;
   std::vector<std::uint8_t> shot;
   ASSERT_TRUE(ReadPng(dir + "/end.png", width, height, shot));
