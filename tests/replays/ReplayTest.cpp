@@ -73,6 +73,8 @@ const std::vector<Replay>& Replays() {
       // Refusals: the carry limit at the stock, the workbench without a box, the switch, the
       // repair station and the door with a battery or less.
       {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "115.2", "117", "120.7"}, {}},
+      // A broken part tried at the workbench.
+      {"broken_part", 94, 100, {"70.6", "75.8", "79.5"}, {}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
