@@ -71,10 +71,13 @@ const std::vector<Replay>& Replays() {
       // the top-floor door; the charge runs out on the top floor.
       {"refusals_bench", 94, 200, {"42.3", "46.6", "53.8", "62.5", "69.9"}, {}},
       // Refusals: the carry limit at the stock, the workbench without a box, the switch, the
-      // repair station and the door with a battery or less.
-      {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "115.2", "117", "120.7"}, {}},
+      // repair station and the door with exactly one battery of charge.
+      {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "109.2", "109.6", "112.2"}, {}},
       // A broken part tried at the workbench.
       {"broken_part", 94, 100, {"70.6", "75.8", "79.5"}, {}},
+      // Tab and Shift+Tab: the Rover at full speed roams, rides, files every box it finds
+      // and wastes batteries at the stock, then slows down.
+      {"fast_rover", 5, 700, {"60", "200", "330", "440", "500.5"}, {"200", "420"}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
