@@ -1,6 +1,7 @@
 // Measures the page from load to its first frame, over several loads in a headless Chromium:
 // the time from the start of navigation to the first picture the game presents (the
-// download of the page, script and WebAssembly, their compiling, and the game's start-up),
+// download of the page, script and WebAssembly, their compiling, and the game's start-up up
+// to the first frame of its robot show),
 // and the bytes transferred. Each load has a fresh profile's empty cache. Then, on one more
 // load, the page's main-thread busy time while the game waits at the sound question.
 //   npm --prefix tests/web run measure [-- LOADS]
