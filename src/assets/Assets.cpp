@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "assets/DataFormat.h"
+#include "assets/MapRules.h"
 #include "platform/Services.h"
 #include "shell/GameState.h"
 #include "ui/Ui.h"
@@ -35,6 +36,9 @@ void LoadDataFile() {
   datafile::DataFileContent content;
   const std::string problem = datafile::ParseDataFile(bytes, content, true, goesOn);
   if (!problem.empty()) throw DataFileError(std::string(kDataFile) + ": " + problem);
+  // A map the game cannot play is refused here rather than found out in the round.
+  const std::string unplayable = maprules::PlayableProblem(content.rows);
+  if (!unplayable.empty()) throw DataFileError(std::string(kDataFile) + ": " + unplayable);
   for (int row = 1; row <= datafile::kMapRows; ++row) {
     G.MapStart(row) = content.rows[static_cast<std::size_t>(row - 1)];
   }

@@ -40,7 +40,7 @@ bool IsSwitch(const std::string& cell) {
 // Whether the player may walk into a cell that reads `cell` (boxes are picked up first).
 bool Walkable(const std::string& cell, int row, int col) {
   if (cell == kEmpty) return true;
-  if (cell[0] >= '1' && cell[0] <= '9' && cell[1] == kBlank) return true;
+  if (IsBoxCell(cell)) return true;
   if (row == kTopDoor.row && col == kTopDoor.col && cell == kTopDoorShut)
     return true;  // opens with charge
   if (row == kStockDoor.row && col == kStockDoor.col && cell == kStockDoorShut)
@@ -103,17 +103,58 @@ std::set<Cell> ReachableCells(const Rows& rows) {
   return seen;
 }
 
+namespace {
+
+std::string RowLengthProblem(const Rows& rows) {
+  for (int row = 1; row <= 25; ++row) {
+    const std::size_t length = rows[static_cast<std::size_t>(row - 1)].size();
+    if (length != 80) {
+      return "row " + std::to_string(row) + " has " + std::to_string(length) +
+             " characters, not 80";
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string PlayableProblem(const Rows& rows) {
+  if (std::string problem = RowLengthProblem(rows); !problem.empty()) return problem;
+
+  // The opening draws cells at random until it finds a free one for each box in turn.
+  const std::size_t free = BoxCells(rows).size();
+  if (free < static_cast<std::size_t>(kBoxes)) {
+    return "the play-field has " + std::to_string(free) + " free floor cell" +
+           (free == 1 ? "" : "s") + "; the boxes need " + std::to_string(kBoxes);
+  }
+
+  // The Rover put at home writes only its "C": the cell shows the Rover only when the
+  // character after it is a blank.
+  if (At(rows, kRoverHome.row, kRoverHome.col + 1) != kBlank) {
+    return "the Rover's home at " + Where(kRoverHome) + " is not followed by a blank";
+  }
+
+  // A cell that reads as a box where a figure stands or walks in would be picked up or
+  // carried off as one: a ninth box, or a second copy of one of the eight.
+  const Rows map = AfterOpening(rows);
+  for (const auto& [row, col] : ReachableCells(rows)) {
+    for (int c : {col - 2, col, col + 2}) {
+      const std::string cell = CellText(map, row, c);
+      if (IsBoxCell(cell)) {
+        return Where(row, c) + " reads \"" + cell + "\", which the game takes for box " +
+               cell.substr(0, 1);
+      }
+    }
+  }
+  return "";
+}
+
 std::vector<std::string> CheckMap(const Rows& rows) {
   std::vector<std::string> problems;
   auto fail = [&](const std::string& text) { problems.push_back(text); };
 
-  for (int row = 1; row <= 25; ++row) {
-    const std::size_t length = rows[static_cast<std::size_t>(row - 1)].size();
-    if (length != 80) {
-      fail("row " + std::to_string(row) + " has " + std::to_string(length) + " characters, not 80");
-    }
-  }
-  if (!problems.empty()) return problems;
+  if (std::string problem = RowLengthProblem(rows); !problem.empty()) return {problem};
+  if (std::string problem = PlayableProblem(rows); !problem.empty()) fail(problem);
 
   // Figures only ever stand on the odd rows 5-23: a digit with a blank after it there
   // would be taken for a box, a "D" or "C" for a figure.

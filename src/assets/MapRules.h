@@ -17,8 +17,19 @@ namespace maprules {
 using Rows = cells::Rows;          // code page 437, row 1 first
 using Cell = std::pair<int, int>;  // (row, column), 1-based
 
-// Every broken requirement, one line each; empty when the map is sound.
+// Every broken requirement, one line each; empty when the map is sound. The first line is
+// PlayableProblem's when there is one.
 std::vector<std::string> CheckMap(const Rows& rows);
+
+// What makes a map one the game cannot play at all, or "" when it can: the round opening
+// would search for ever for free cells for the eight boxes, a cell the player or the Rover
+// can come to would be taken for a ninth box or a second copy of one, or the Rover's home
+// could not show the Rover. The loader refuses such a map. A map that breaks only the other
+// rules of CheckMap (an odd-looking or unwinnable factory) is played as it stands.
+std::string PlayableProblem(const Rows& rows);
+
+// How many part boxes the round opening drops.
+constexpr int kBoxes = 8;
 
 // The rows as the round opening leaves them before the boxes fall: the stash shelf and
 // the Rover written into row 5.

@@ -11,6 +11,29 @@
 #include "ui/Ui.h"
 #include "world/World.h"
 
+namespace {
+
+// Draws of a random cell for one box before the opening gives up drawing: a hundred times
+// the cells of the ten floors, so that on any map the loader accepts the draws end long
+// before, the way the game has always drawn them.
+constexpr int kDrawsBeforeScan = 100 * 10 * 40;
+
+// A cell the opening may drop a box on, in reading order: a floor cell from column 5 to the
+// floor's limit that is blank and no lift, shaft or door cell.
+bool FirstFreeBoxCell(int& row, int& col) {
+  for (row = cells::kTopRow; row <= cells::kGroundRow; row += 2) {
+    for (col = 5; col <= cells::BoxColumnLimit(row); col += 2) {
+      std::string letter;
+      int lift = 0;
+      FindLiftAt(row, col, lift, letter);
+      if (lift == 0 && MapText(row, col) == cells::kEmpty) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void OpenRound() {
   play::ForgetBoxes();
 
@@ -48,7 +71,13 @@ void OpenRound() {
   // The eight part boxes, each on a free plain cell of a random floor.
   for (int part = 1; part <= 8; ++part) {
     int row = 0, col = 0;
-    for (;;) {
+    for (int draw = 1;; ++draw) {
+      if (draw > kDrawsBeforeScan) {
+        // So many misses: the map has very few free cells left; the search ends with the
+        // first of them in reading order, however the draws would have gone on.
+        if (!FirstFreeBoxCell(row, col)) row = 0;  // none: the loader refuses such a map
+        break;
+      }
       G.MoveResult = 1;
       G.BoxPart = std::string(1, static_cast<char>('0' + part));
       G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
@@ -66,6 +95,7 @@ void OpenRound() {
       if (lift != 0) G.MoveResult = 0;
       if (MapText(row, col) == cells::kEmpty && G.MoveResult != 0) break;
     }
+    if (row == 0) continue;
     PutBlock(cells::CellLeftX(col), cells::BoxSpriteY(row), G.BoxSprite, PutMode::Xor);
     WriteMap(row, col, G.BoxPart);
     PlayBoxBuzz(G.SoundSetting, 1);

@@ -25,17 +25,6 @@ bool FindTopBox(bool take) {
   return !G.BoxPart.empty();
 }
 
-bool IsBoxCell(const std::string& cell) {
-  auto less = [](const std::string& a, const std::string& b) {
-    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
-      auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  };
-  return !less(cell, "1 ") && !less("9 ", cell);
-}
-
 void MessageAt(int row, int col, int fg) {
   MoveCursor(row, col, 0);
   SetColour(fg, 0);

@@ -11,9 +11,6 @@
 
 namespace play {
 
-// Whether a cell reads "1 " to "9 ", compared as text (code page 437 bytes, unsigned).
-bool IsBoxCell(const std::string& cell);
-
 // The message line: cursor to (row, col) hidden, colours fg on 0.
 void MessageAt(int row, int col, int fg);
 

@@ -53,7 +53,7 @@ void ActOnCellAhead() {
 
   if (cell == cells::kEmpty) {
     G.MoveResult = 1;
-  } else if (play::IsBoxCell(cell)) {
+  } else if (cells::IsBoxCell(cell)) {
     std::string home = MapText(cells::kRoverHome);
     if (home == cells::kEmpty || home == cells::kRover) {
       G.StashSlot = 0;

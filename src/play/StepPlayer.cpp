@@ -35,7 +35,7 @@ void ActOnCellAhead() {
 
   if (cell == cells::kEmpty) {
     G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
-  } else if (play::IsBoxCell(cell)) {
+  } else if (cells::IsBoxCell(cell)) {
     PickUpBox();
   } else if (cell == cells::kTopDoorShut) {
     if (G.BatteryFull < G.BatteryCharge) {

@@ -31,6 +31,17 @@ bool OnMap(int row) { return row >= 1 && row <= 25; }
 
 namespace cells {
 
+bool IsBoxCell(std::string_view cell) {
+  auto less = [](std::string_view a, std::string_view b) {
+    for (std::size_t k = 0; k < a.size() && k < b.size(); ++k) {
+      auto x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  };
+  return !less(cell, "1 ") && !less("9 ", cell);
+}
+
 std::string TextOf(const std::string& line, int col, int length) {
   return TextOfLine(&line, col, length);
 }

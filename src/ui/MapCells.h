@@ -31,6 +31,9 @@ constexpr std::string_view kRover = "C ";
 constexpr std::string_view kStockDoorShut = " |";  // the stock-room door the Rover closed
 constexpr std::string_view kTopDoorShut = "| ";    // the top-floor door, opened for charge
 constexpr std::string_view kRepairStation = " <";
+// Whether the game takes a cell for a part box: it reads "1 " to "9 ", compared as text
+// (code page 437 bytes, unsigned), so "5x" is box 5 too.
+bool IsBoxCell(std::string_view cell);
 
 // ---- Rows and places -------------------------------------------------------------------------
 constexpr int kTopRow = 5;      // floor 9

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -170,12 +171,25 @@ class LoadDataFileTest : public HeadlessTest {
   }
 };
 
+// The rows of the built data file, quoted as items, so that a test file holds a map the game
+// can play.
+std::vector<std::string> BuiltRowItems() {
+  std::ifstream in(std::string(BOTLAB_BUILD_DIR) + "/BOTLAB.DAT", std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  datafile::DataFileContent content;
+  EXPECT_EQ(datafile::ParseDataFile(Bytes(text), content), "");
+  std::vector<std::string> items;
+  for (const std::string& row : content.rows) items.push_back("\"" + row + "\"");
+  return items;
+}
+
 TEST_F(LoadDataFileTest, FillsTheGameState) {
-  std::string text = DataText({Row('r')});
-  Write(text);
+  std::vector<std::string> rows = BuiltRowItems();
+  rows[0] = Row('r');  // the frame's top row is only drawn
+  Write(DataText(rows));
   LoadDataFile();
   EXPECT_EQ(G.MapStart(1), Row('r'));
-  EXPECT_EQ(G.MapStart(25), Row('x'));
+  EXPECT_EQ(G.MapStart(25), rows[24].substr(1, 80));
   EXPECT_EQ(G.MapStart(0), "");
   EXPECT_EQ(G.GamePalette[15], 15);
   EXPECT_EQ(G.FlashPalette[3], 3);
@@ -195,6 +209,15 @@ TEST_F(LoadDataFileTest, RefusesAMissingOrBrokenFileByName) {
     FAIL() << "a short file was accepted";
   } catch (const DataFileError& e) {
     EXPECT_EQ(std::string(e.what()), "BOTLAB.DAT: the file ends after 1 of the 25 map rows");
+  }
+  // Rows of the right length that leave no room for the boxes: refused before any round.
+  Write(DataText({}));
+  try {
+    LoadDataFile();
+    FAIL() << "a map without free floor cells was accepted";
+  } catch (const DataFileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "BOTLAB.DAT: the play-field has 0 free floor cells; the boxes need 8");
   }
 }
 

@@ -83,6 +83,59 @@ TEST(MapCheck, CatchesEachBrokenRequirement) {
   }
 }
 
+// All but `keep` of the cells where the opening may drop a box walled off.
+maprules::Rows WithFreeCells(std::size_t keep) {
+  auto rows = BuiltRows();
+  const auto cells = maprules::BoxCells(rows);
+  for (std::size_t i = keep; i < cells.size(); ++i)
+    Put(rows, cells[i].first, cells[i].second, "\xB0\xB0");
+  return rows;
+}
+
+// What the game cannot play at all, and what it plays though the checker objects.
+TEST(Playable, RefusesOnlyWhatTheGameCannotPlay) {
+  struct Case {
+    std::string name;
+    maprules::Rows rows;
+    std::string problem;
+  };
+  auto with = [](int row, int col, const std::string& text) {
+    auto rows = BuiltRows();
+    Put(rows, row, col, text);
+    return rows;
+  };
+  const Case cases[] = {
+      {"the built map", BuiltRows(), ""},
+      {"no free cell", WithFreeCells(0), "the play-field has 0 free floor cells; the boxes need 8"},
+      {"one", WithFreeCells(1), "the play-field has 1 free floor cell; the boxes need 8"},
+      {"seven", WithFreeCells(7), "the play-field has 7 free floor cells; the boxes need 8"},
+      {"eight", WithFreeCells(8), ""},
+      {"a box drawn on a floor", with(9, 33, "5 "),
+       "row 9, column 33 reads \"5 \", which the game takes for box 5"},
+      {"a digit and a letter", with(13, 47, "3x"),
+       "row 13, column 47 reads \"3x\", which the game takes for box 3"},
+      {"a ninth box", with(21, 45, "9 "),
+       "row 21, column 45 reads \"9 \", which the game takes for box 9"},
+      // Walled in between two walls, out of every figure's way: scenery.
+      {"a digit no one comes to", with(9, 31, "\xB0 5 \xB0"), ""},
+      {"the Rover's home", with(5, 12, "x"),
+       "the Rover's home at row 5, column 11 is not followed by a blank"},
+      // Faults the checker reports, in a factory the game still plays.
+      {"a lift without its ceiling", with(4, 29, " "), ""},
+      {"no workbench", with(21, 63, "  "), ""},
+      {"a broken gauge housing", with(19, 79, " "), ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(maprules::PlayableProblem(c.rows), c.problem) << c.name;
+    // The checker says the same first.
+    if (!c.problem.empty()) {
+      const auto problems = maprules::CheckMap(c.rows);
+      ASSERT_FALSE(problems.empty()) << c.name;
+      EXPECT_EQ(problems.front(), c.problem) << c.name;
+    }
+  }
+}
+
 TEST(MapCheck, RefusesRowsOfTheWrongLength) {
   auto rows = BuiltRows();
   rows[6].pop_back();

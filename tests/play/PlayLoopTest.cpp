@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "assets/MapRules.h"
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 
@@ -275,6 +276,40 @@ TEST_F(PlayLoop, CompleteButNotSwitchedOnScoresOnlyTheCharge) {
   EXPECT_EQ(G.RobotState, kRobotComplete);
   EXPECT_EQ(G.Score, static_cast<float>(G.BatteryCharge));
 }
+
+}  // namespace
+}  // namespace playtest
+
+namespace playtest {
+namespace {
+
+// The opening's search for box cells ends on any map: with the eight cells a map needs it
+// fills every one of them; with fewer (a map the loader would refuse) it still ends.
+class OpeningBoxSearch : public PlayTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(OpeningBoxSearch, EndsWithEveryFreeCellFilled) {
+  const int free = GetParam();
+  StartFactory();
+  maprules::Rows rows;
+  for (int row = 1; row <= 25; ++row) rows[static_cast<std::size_t>(row - 1)] = G.MapStart(row);
+  const auto cells = maprules::BoxCells(rows);
+  ASSERT_GT(cells.size(), 8u);
+  // Keep the last few: the random draws rarely hit them, so the search is long.
+  for (std::size_t i = 0; i + free < cells.size(); ++i)
+    G.MapStart(cells[i].first)
+        .replace(static_cast<std::size_t>(cells[i].second - 1), 2, "\xB0\xB0");
+  SeedRandom(211);
+  play::SetInvariantMode(play::InvariantMode::Off);  // fewer than eight boxes on purpose
+  NewRound();
+  for (std::size_t i = cells.size() - static_cast<std::size_t>(free); i < cells.size(); ++i) {
+    const std::string cell = CellAt(cells[i].first, cells[i].second);
+    EXPECT_TRUE(cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' ')
+        << "row " << cells[i].first << ", column " << cells[i].second << " reads " << cell;
+  }
+  EXPECT_EQ(G.PlayerCarState, 2);  // the opening went on to put the player in the car
+}
+
+INSTANTIATE_TEST_SUITE_P(FreeCells, OpeningBoxSearch, ::testing::Values(8, 7, 1));
 
 }  // namespace
 }  // namespace playtest

@@ -12,12 +12,31 @@
 #include <string>
 #include <vector>
 
+#include "assets/DataFormat.h"
+#include "assets/MapRules.h"
 #include "platform/Png.h"
 #include "shell/Shell.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 
 namespace {
+
+// The built data file with all but `keep` of the cells where the opening may drop a box
+// walled off.
+void WriteMapWithFreeCells(const std::string& path, std::size_t keep) {
+  const std::string built = ReadFile(std::string(BOTLAB_BUILD_DIR) + "/BOTLAB.DAT");
+  datafile::DataFileContent content;
+  ASSERT_EQ(datafile::ParseDataFile({built.begin(), built.end()}, content), "");
+  const auto cells = maprules::BoxCells(content.rows);
+  for (std::size_t i = keep; i < cells.size(); ++i) {
+    content.rows[static_cast<std::size_t>(cells[i].first - 1)].replace(
+        static_cast<std::size_t>(cells[i].second - 1), 2, "\xB0\xB0");
+  }
+  std::ofstream out(path, std::ios::binary);
+  for (const std::string& row : content.rows) out << '"' << row << "\"\r\n";
+  for (int v : content.gamePalette) out << v << "\r\n";
+  for (int v : content.flashPalette) out << v << "\r\n";
+}
 
 class SimTest : public HeadlessTest {
  protected:
@@ -193,6 +212,9 @@ TEST_F(SimTest, DataFileFaultsEndWithTheirExitCodeAndMessage) {
          std::filesystem::resize_file(dir + "/BOTLAB.DWG", kHuge);
        },
        1, "botlab: BOTLAB.DWG: it does not start with the picture mark 0xFD"},
+      {"a map that leaves five free floor cells",
+       [&](const std::string& dir) { WriteMapWithFreeCells(dir + "/BOTLAB.DAT", 5); }, 1,
+       "botlab: BOTLAB.DAT: the play-field has 5 free floor cells; the boxes need 8"},
       {"both files grown huge after what the game reads",
        [&](const std::string& dir) {
          std::filesystem::resize_file(dir + "/BOTLAB.DAT", kHuge);
