@@ -22,36 +22,13 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "platform/Cp437.h"
-#include "platform/KeyCodes.h"
-
-namespace {
-
-struct NamedKey {
-  const char* name;
-  std::string keystroke;
-};
-
-const NamedKey kNamedKeys[] = {
-    {"Esc", std::string(1, keys::kEscChar)},
-    {"Enter", std::string(1, keys::kEnterChar)},
-    {"Tab", std::string(1, keys::kTabChar)},
-    {"ShiftTab", keys::ExtendedKeystroke(keys::kScanShiftTab)},
-    {"Left", keys::ExtendedKeystroke(keys::kScanLeft)},
-    {"Right", keys::ExtendedKeystroke(keys::kScanRight)},
-    {"Up", keys::ExtendedKeystroke(keys::kScanUp)},
-    {"Down", keys::ExtendedKeystroke(keys::kScanDown)},
-    {"Space", " "},
-    {"Backspace", std::string(1, keys::kBackspaceChar)},
-};
-
-}  // namespace
+#include "platform/KeyScript.h"
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : config_(std::move(config)), now_(config_.startSeconds) {}
 
 void HeadlessHost::SetKeyScript(const std::string& script) {
-  script_ = ParseScript(script);
+  script_ = ParseKeyScript(script);
   next_ = 0;
   keyDueAt_ = now_;
   pending_.clear();
@@ -59,69 +36,6 @@ void HeadlessHost::SetKeyScript(const std::string& script) {
 
 void HeadlessHost::SetKeySource(std::function<std::string()> source) {
   source_ = std::move(source);
-}
-
-std::vector<HeadlessHost::ScriptItem> HeadlessHost::ParseScript(const std::string& script) {
-  std::vector<ScriptItem> items;
-  std::size_t i = 0;
-  int line = 1;
-  while (i < script.size()) {
-    const char c = script[i];
-    if (c == '\n') {
-      ++line;
-      ++i;
-      continue;
-    }
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
-      ++i;
-      continue;
-    }
-    if (c == '#') {
-      while (i < script.size() && script[i] != '\n') ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < script.size() && script[end] != ' ' && script[end] != '\t' &&
-           script[end] != '\n' && script[end] != '\r' && script[end] != '\f' &&
-           script[end] != '\v') {
-      ++end;
-    }
-    const std::string token = script.substr(i, end - i);
-    i = end;
-    auto fail = [&](const std::string& why) {
-      throw std::invalid_argument("key script line " + std::to_string(line) + ": \"" + token +
-                                  "\": " + why);
-    };
-    ScriptItem item;
-    if (token.size() == 1) {
-      item.keystroke = token;
-    } else if (token[0] == '+') {
-      double seconds = 0;
-      const char* first = token.data() + 1;
-      const char* last = token.data() + token.size();
-      const auto [ptr, ec] = std::from_chars(first, last, seconds, std::chars_format::fixed);
-      if (ec != std::errc() || ptr != last || !std::isfinite(seconds) || seconds < 0) {
-        fail("a wait is + followed by a number of seconds, 0 or more");
-      }
-      item.waitSeconds = seconds;
-    } else {
-      for (const NamedKey& key : kNamedKeys) {
-        if (token == key.name) item.keystroke = key.keystroke;
-      }
-      // One character written in UTF-8 ("é") types its code page 437 byte.
-      std::size_t codePoints = 0;
-      for (const char b : token) codePoints += (static_cast<unsigned char>(b) & 0xC0) != 0x80;
-      const std::string byte = Utf8ToCp437(token);
-      if (item.keystroke.empty() && codePoints == 1 && byte.size() == 1) item.keystroke = byte;
-      if (item.keystroke.empty()) {
-        fail(
-            "not a key (one character, or Esc Enter Tab ShiftTab Left Right Up Down Space "
-            "Backspace, or +seconds)");
-      }
-    }
-    items.push_back(std::move(item));
-  }
-  return items;
 }
 
 bool HeadlessHost::ScriptFinished() const { return next_ >= script_.size() && pending_.empty(); }
@@ -166,7 +80,7 @@ void HeadlessHost::BeforePoll(bool bufferEmpty) {
   // The key source speaks only where a script would type its next key: all items used and
   // the last wait run out.
   if (next_ >= script_.size() && source_ && now_ >= keyDueAt_) {
-    std::vector<ScriptItem> more = ParseScript(source_());
+    std::vector<KeyScriptItem> more = ParseKeyScript(source_());
     script_.insert(script_.end(), more.begin(), more.end());
   }
   // Waits start now; consecutive waits add up.

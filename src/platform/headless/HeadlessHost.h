@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/KeyScript.h"
 
 struct HeadlessConfig {
   int seed = -1;  // forced random seed 0-99, or -1 for the clock's
@@ -63,12 +64,7 @@ class HeadlessHost : public Host {
  private:
   HeadlessConfig config_;
   double now_;  // seconds after midnight
-  struct ScriptItem {
-    std::string keystroke;  // empty for a wait
-    double waitSeconds = 0;
-  };
-  static std::vector<ScriptItem> ParseScript(const std::string& script);
-  std::vector<ScriptItem> script_;
+  std::vector<KeyScriptItem> script_;
   std::size_t next_ = 0;
   double keyDueAt_ = 0;  // clock time before which the next scripted key is not typed
   std::string pending_;  // typed at the last empty poll, reaches the buffer at the next

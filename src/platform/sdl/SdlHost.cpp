@@ -20,6 +20,9 @@
 
 namespace {
 
+constexpr const char* kTitle = "BotLab";
+constexpr const char* kDemoTitle = "BotLab - demo (press a key to play)";
+
 // What each display is shown as: 4:3 on the screen of the time, whatever its pixel count.
 constexpr double kShownAspect = 4.0 / 3.0;
 constexpr int kMaxTextureSide = 8192;
@@ -213,7 +216,8 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("BotLab", x, y, settings_.width, settings_.height, flags);
+  window_ = SDL_CreateWindow(demo_.Active() ? kDemoTitle : kTitle, x, y, settings_.width,
+                             settings_.height, flags);
   if (window_ == nullptr) {
     error = SDL_GetError();
     return false;
@@ -305,11 +309,17 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
     const double real = RealSeconds();
     Repeat(real);
     PresentIfDue(real);
+    // The demo's key typed at the last poll arrives now; one due later wakes the wait then,
+    // so that the next poll can type it.
+    if (wakeOnKey && demo_.HasPending()) FeedDemo(Clock(), false);
     if (wakeOnKey && keysArrived_ != keysBefore) return;
     const double now = Clock();
     if (now >= deadline) return;
+    if (wakeOnKey && demo_.Active() && demo_.NextKeyAt() <= now) return;
     double sleep = NextWake(real);
     if (!controls_.Paused()) sleep = std::min(sleep, deadline - now);
+    if (wakeOnKey && demo_.Active() && !controls_.Paused())
+      sleep = std::min(sleep, demo_.NextKeyAt() - now);
     // Whole milliseconds, rounded up so that we wake at or just after the deadline.
     const int ms = std::max(1, static_cast<int>(std::ceil(sleep * 1000.0)));
     SDL_Event event;
@@ -317,13 +327,30 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
   }
 }
 
-void SdlHost::BeforePoll(bool) {
+void SdlHost::BeforePoll(bool bufferEmpty) {
   PumpEvents();
   ThrowIfClosed();
   HoldWhilePaused();
   const double real = RealSeconds();
   Repeat(real);
   PresentIfDue(real);
+  FeedDemo(Clock(), bufferEmpty && KeyboardBufferEmpty());
+}
+
+void SdlHost::SetKeySource(std::function<std::string()> source) {
+  demo_.SetSource(std::move(source));
+  ShowTitle();
+}
+
+void SdlHost::ShowTitle() {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, demo_.Active() ? kDemoTitle : kTitle);
+}
+
+void SdlHost::FeedDemo(double now, bool bufferEmpty) {
+  const std::string keystroke = demo_.Poll(now, bufferEmpty);
+  if (keystroke.empty()) return;
+  PushKeystroke(keystroke);
+  ++keysArrived_;
 }
 
 void SdlHost::HoldWhilePaused() {
@@ -345,6 +372,8 @@ void SdlHost::PumpEvents() {
 
 void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats) {
   if (keystroke.empty()) return;
+  // The player's first key ends the demo: the player has the robot where it stands.
+  if (demo_.Active()) SetKeySource(nullptr);
   PushKeystroke(keystroke);
   ++keysArrived_;
   if (repeats) {

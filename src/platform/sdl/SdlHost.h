@@ -18,12 +18,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/CommandLine.h"
 #include "platform/Host.h"
+#include "platform/KeyScript.h"
 #include "platform/PausableClock.h"
 #include "platform/Settings.h"
 #include "platform/WindowControls.h"
@@ -47,6 +49,11 @@ class SdlHost : public Host {
 
   // The game's clock without the window's checks: safe from the audio thread.
   double Clock() const;
+
+  // The demo: `source` answers the keyboard (key-script text, as the headless host's key
+  // source does) until the player presses a key that reaches the game; from then on the
+  // player has the keyboard for the rest of the run. The title says "demo" meanwhile.
+  void SetKeySource(std::function<std::string()> source);
 
   // Host.
   double Now() override;
@@ -90,6 +97,10 @@ class SdlHost : public Host {
   WindowControls controls_;
   bool closed_ = false;
   std::uint64_t keysArrived_ = 0;  // counts keystrokes put into the buffer
+  KeyFeed demo_;                   // the demo's key source, while it plays
+
+  void ShowTitle();
+  void FeedDemo(double now, bool bufferEmpty);
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/Autopilot.h"
 #include "platform/CommandLine.h"
 #include "platform/Machine.h"
 #include "platform/sdl/SdlAudio.h"
@@ -91,6 +92,13 @@ int main(int argc, char** argv) {
   {
     SdlHost host(line.options);
     Machine machine(host);
+    // The demo: the autopilot answers the sound question, plays round after round and
+    // builds another robot each time, until the player presses a key.
+    autopilot::Options demoOptions;
+    demoOptions.rounds = 0;
+    demoOptions.sound = !line.options.mute;
+    autopilot::Autopilot pilot(demoOptions);
+    if (line.options.demo) host.SetKeySource([&pilot] { return pilot.Next(); });
     std::string error;
     if (!host.Open(machine.ega(), error)) {
       std::fprintf(stderr, "botlab: cannot open the window: %s\n", error.c_str());
