@@ -165,6 +165,7 @@ TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
       {{"--shot", "1:" + full}, 2, "botlab-sim: cannot write " + full},
       {{"--keys", dir}, 2, "botlab-sim: the key script " + dir + " is a folder"},
       {{"--keys", dir + "/none"}, 2, "botlab-sim: cannot read the key script " + dir + "/none"},
+      {{"--keys", "/dev/zero"}, 2, "botlab-sim: the key script /dev/zero is longer than 64 MB"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--data", data, "--until", "8"};

@@ -218,10 +218,18 @@ int Run(const Options& o) {
     }
     std::ifstream in(o.keysPath, std::ios::binary);
     if (!in) throw BadArguments("cannot read the key script " + o.keysPath);
-    std::ostringstream text;
-    text << in.rdbuf();
+    // Read in blocks up to a bound, so that an endless file (/dev/zero) is refused too.
+    constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
+    std::vector<char> block(64 * 1024);
+    while (in && script.size() <= kMaxScriptBytes) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      script.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) throw BadArguments("cannot read the key script " + o.keysPath);
-    script = text.str();
+    if (script.size() > kMaxScriptBytes) {
+      throw BadArguments("the key script " + o.keysPath + " is longer than " +
+                         std::to_string(kMaxScriptBytes >> 20) + " MB");
+    }
   }
 
   HeadlessHost host(o.config);
