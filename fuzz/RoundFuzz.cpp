@@ -32,6 +32,34 @@ std::string& DataDir() {
 
 }  // namespace
 
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+// A quarter of the mutations are libFuzzer's own; the rest redraw a few cells of the map with
+// the characters it is made of, keeping every row's length, so that most inputs are maps
+// the loader accepts and the round is played on them.
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size,
+                                               std::size_t maxSize, unsigned int seed) {
+  std::uint32_t state = seed * 2654435761u + 1;
+  auto next = [&state] {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state;
+  };
+  if (size == 0 || next() % 4 == 0) return LLVMFuzzerMutate(data, size, maxSize);
+  static const std::uint8_t kMapBytes[] = {' ',  ' ',  ' ', 0xB0, 0xC4, 0xFE, 0xB9, 0xF9,
+                                           0xDB, 0xDD, '|', '<',  'S',  'C',  'D',  '1',
+                                           '5',  '8',  '9', 0xBA, 0xCD, 0xC5, 0xB4, 0xB3};
+  const int changes = 1 + static_cast<int>(next() % 8);
+  for (int k = 0; k < changes; ++k) {
+    const std::size_t at = next() % size;
+    // Separators and quotes stay, so the items keep their bounds.
+    if (data[at] == ',' || data[at] == '"' || data[at] == '\r' || data[at] == '\n') continue;
+    data[at] = kMapBytes[next() % sizeof kMapBytes];
+  }
+  return size;
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // A folder of this process's own, with the built picture beside the fuzzed data file.
   DataDir() =
