@@ -224,8 +224,10 @@ TEST_F(SimTest, DataFileFaultsEndWithTheirExitCodeAndMessage) {
        0, ""},
   };
   // A gigabyte of address space is far less than the files; ASan reserves more than that
-  // for itself, so its builds run without the limit.
-  const std::string limits = kAddressSanitizer ? "" : "ulimit -v 1048576; ";
+  // for itself, so its builds run without the limit. A run that hangs (its virtual clock
+  // stopped) is ended after a minute of real time and fails with timeout's code 124.
+  const std::string limits =
+      std::string(kAddressSanitizer ? "" : "ulimit -v 1048576; ") + "timeout 60 ";
   for (const Case& c : cases) {
     const std::string dir = ScratchDir() + "/data";
     std::filesystem::remove_all(dir);
