@@ -1,9 +1,11 @@
 // Plays the browser build in a headless Chromium and holds it against the simulator:
-//   the sound question equals botlab-sim --seed 3 pixel for pixel (the world stands still);
-//   after "n" the play-field's fixed parts (frame, labels, shaft, stock) equal the
-//   simulator's; a digit moves the car with the player, an arrow walks the player;
-//   Esc brings " Build another (Y/n)?", "n" ends the program;
-//   no console error and no uncaught exception on the way.
+//   the sound question equals botlab-sim --seed 3 pixel for pixel (the world stands still),
+//   and Alt+Enter leaves it standing; after "n" the play-field's fixed parts (frame, labels,
+//   shaft, stock) equal the simulator's; a digit moves the car with the player, an arrow
+//   walks the player, a held arrow repeats; Tab, Space, Backspace and the arrows neither
+//   scroll the page nor move the focus; Esc brings " Build another (Y/n)?" and "n" ends the
+//   program; a damaged data file shows the simulator's error screen. The page must need no
+//   network once loaded and report no console error and no uncaught exception.
 // It reports the transfer size (at most 1.5 MB) and the time from load to the first frame.
 //
 // Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
@@ -290,6 +292,20 @@ async function main() {
       if (walked) break;
     }
     check(walked, "the arrows did not walk the player");
+
+    // A key held down repeats: one press walks one step, a held arrow several.
+    let farthest = 0;
+    for (const arrow of [walked.x0 > resting.x0 ? "ArrowRight" : "ArrowLeft", "ArrowLeft"]) {
+      const from = playerBox(await canvasFrame(page)) || walked;
+      await page.keyboard.down(arrow);
+      await sleep(1600);
+      await page.keyboard.up(arrow);
+      await sleep(600);
+      const to = playerBox(await canvasFrame(page));
+      if (to) farthest = Math.max(farthest, Math.abs(to.x0 - from.x0));
+      if (farthest >= 32) break;
+    }
+    check(farthest >= 32, `a held arrow walked the player only ${farthest} pixels: no repeat`);
 
     // The keys that would scroll the page or move the focus are the game's alone.
     await page.evaluate(() => { window.keptKeys = []; });
