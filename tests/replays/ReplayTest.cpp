@@ -78,6 +78,9 @@ const std::vector<Replay>& Replays() {
       // Tab and Shift+Tab: the Rover at full speed roams, rides, files every box it finds
       // and wastes batteries at the stock, then slows down.
       {"fast_rover", 5, 700, {"60", "200", "330", "440", "500.5"}, {"200", "420"}},
+      // Two boxes carried: the carry limit at a third box, and the Rover at full speed
+      // riding the car to the player's floor.
+      {"two_boxes", 35, 200, {"40.2", "60", "90", "120"}, {"40", "80"}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
