@@ -414,7 +414,8 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   }
   if (!keystroke.empty()) {
     // RouteKey typed it (a letter or keypad digit too, not by its text event); hold it for
-    // the typematic repeat.
+    // the typematic repeat. Like every key of the player's, it ends the demo.
+    if (demo_.Active()) SetKeySource(nullptr);
     ++keysArrived_;
     held_ = sym.scancode;
     heldKeystroke_ = keystroke;
