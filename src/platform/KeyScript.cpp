@@ -2,7 +2,6 @@
 #include "platform/KeyScript.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -11,6 +10,29 @@
 #include "platform/KeyCodes.h"
 
 namespace {
+
+// A wait's length: digits with at most one decimal point, nothing else (no sign, exponent or
+// blank). Parsed by hand because the browser build's standard library has no
+// floating-point from_chars.
+bool ParseFixedSeconds(const char* first, const char* last, double& seconds) {
+  // The digits as one whole number and the power of ten it is to be divided by, both exact
+  // while they stay below 2^53, so the quotient is the correctly rounded value.
+  double digitsValue = 0, divisor = 1;
+  bool digits = false, point = false;
+  for (const char* p = first; p != last; ++p) {
+    if (*p == '.' && !point) {
+      point = true;
+    } else if (*p >= '0' && *p <= '9') {
+      digits = true;
+      if (point) divisor *= 10;
+      digitsValue = digitsValue * 10 + (*p - '0');
+    } else {
+      return false;
+    }
+  }
+  seconds = digitsValue / divisor;
+  return digits && std::isfinite(seconds);
+}
 
 struct NamedKey {
   const char* name;
@@ -70,8 +92,7 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
       double seconds = 0;
       const char* first = token.data() + 1;
       const char* last = token.data() + token.size();
-      const auto [ptr, ec] = std::from_chars(first, last, seconds, std::chars_format::fixed);
-      if (ec != std::errc() || ptr != last || !std::isfinite(seconds) || seconds < 0) {
+      if (!ParseFixedSeconds(first, last, seconds)) {
         fail("a wait is + followed by a number of seconds, 0 or more");
       }
       item.waitSeconds = seconds;

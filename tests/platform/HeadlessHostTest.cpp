@@ -90,6 +90,7 @@ TEST_F(HeadlessHostTest, ScriptWaitsHoldTheNextKeyBack) {
   const std::vector<Case> cases = {
       {"a +2 b", {"a", "b"}, {0, 2.0}, {0.01, 2.01}},
       {"+1.5 a", {"a"}, {1.5}, {1.51}},
+      {"+.25 a +2. b", {"a", "b"}, {0.25, 2.25}, {0.26, 2.26}},
       {"a +1 +0.5 b +0 c", {"a", "b", "c"}, {0, 1.5, 1.5}, {0.01, 1.51, 1.52}},
   };
   for (const Case& c : cases) {
