@@ -8,11 +8,11 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
-#include <numeric>
 #include <vector>
 
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "platform/Letterbox.h"
 #include "platform/Overlay.h"
 #include "platform/Png.h"
 #include "platform/sdl/SdlAudio.h"
@@ -23,9 +23,6 @@ namespace {
 constexpr const char* kTitle = "BotLab";
 constexpr const char* kDemoTitle = "BotLab - demo (press a key to play)";
 
-// What each display is shown as: 4:3 on the screen of the time, whatever its pixel count.
-constexpr double kShownAspect = 4.0 / 3.0;
-constexpr int kMaxTextureSide = 8192;
 // How long a note (sound off, screenshot saved) stays over the frame.
 constexpr double kNoteSeconds = 2.5;
 
@@ -112,20 +109,6 @@ void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx
       std::memcpy(out, first, static_cast<std::size_t>(w) * sx * 4);
     }
   }
-}
-
-// The scale a picture of w x h is blown up by in its texture to be shown in `box`: 1 x 1 with
-// nearest-pixel sampling when the box is a whole multiple of it, else the whole numbers just
-// above the box's size with linear sampling for the last bit (crisp edges, even rows).
-void ChooseScale(int w, int h, const SDL_Rect& box, int& sx, int& sy, bool& linear) {
-  if (box.w % w == 0 && box.h % h == 0) {
-    sx = sy = 1;
-    linear = false;
-    return;
-  }
-  sx = std::clamp((box.w + w - 1) / w, 1, std::max(1, kMaxTextureSide / w));
-  sy = std::clamp((box.h + h - 1) / h, 1, std::max(1, kMaxTextureSide / h));
-  linear = true;
 }
 
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
@@ -611,18 +594,10 @@ void SdlHost::PresentIfDue(double now) {
 }
 
 void SdlHost::PlaceFrame() {
-  // The largest 4:3 rectangle in the window, centred.
   int outW = 0, outH = 0;
   SDL_GetRendererOutputSize(renderer_, &outW, &outH);
-  SDL_Rect box{0, 0, std::max(outW, 1), std::max(outH, 1)};
-  if (box.w > box.h * kShownAspect) {
-    box.w = std::max(1, static_cast<int>(std::lround(box.h * kShownAspect)));
-  } else {
-    box.h = std::max(1, static_cast<int>(std::lround(box.w / kShownAspect)));
-  }
-  box.x = (outW - box.w) / 2;
-  box.y = (outH - box.h) / 2;
-  letterbox_ = box;
+  const letterbox::Box box = letterbox::Place(outW, outH);
+  letterbox_ = SDL_Rect{box.x, box.y, box.w, box.h};
 }
 
 bool SdlHost::UpdateFrame(bool blink) {
@@ -635,9 +610,10 @@ bool SdlHost::UpdateFrame(bool blink) {
     frameH_ = h;
     whole = true;
   }
-  int sx = 0, sy = 0;
-  bool linear = false;
-  ChooseScale(w, h, letterbox_, sx, sy, linear);
+  const letterbox::Scale scale =
+      letterbox::Choose(w, h, {letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h});
+  const int sx = scale.x, sy = scale.y;
+  const bool linear = scale.linear;
   if (texture_ == nullptr || sx != scaleX_ || sy != scaleY_ || whole) {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     texture_ = MakeTexture(renderer_, w * sx, h * sy, linear);
@@ -678,9 +654,10 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
     overlayShown_.clear();
     return;
   }
-  int sx = 0, sy = 0;
-  bool linear = false;
-  ChooseScale(overlay::kWidth, overlay::kHeight, letterbox_, sx, sy, linear);
+  const letterbox::Scale scale = letterbox::Choose(
+      overlay::kWidth, overlay::kHeight, {letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h});
+  const int sx = scale.x, sy = scale.y;
+  const bool linear = scale.linear;
   const bool remade = overlayTexture_ == nullptr || sx != overlayScaleX_ || sy != overlayScaleY_;
   if (!remade && wanted == overlayShown_) return;
   if (remade) {
@@ -710,19 +687,13 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
 }
 
 bool SdlHost::DrawChangedBand() {
-  if (!softwareRenderer_ || texture_ == nullptr || changedLast_ < changedFirst_) return false;
-  // Texture rows map onto whole window rows only every `period` rows; a band cut there is
-  // scaled exactly as the whole picture would be, so no seam shows where it meets the rest.
-  const int textureH = frameH_ * scaleY_;
-  const int period = textureH / std::gcd(textureH, letterbox_.h);
-  const int top = changedFirst_ * scaleY_ / period * period;
-  const int bottom =
-      std::min(textureH, ((changedLast_ + 1) * scaleY_ + period - 1) / period * period);
-  if (bottom - top >= textureH) return false;
-  const SDL_Rect from{0, top, frameW_ * scaleX_, bottom - top};
-  const SDL_Rect to{letterbox_.x,
-                    letterbox_.y + top / period * (letterbox_.h / (textureH / period)),
-                    letterbox_.w, (bottom - top) / period * (letterbox_.h / (textureH / period))};
+  letterbox::Band band;
+  if (!softwareRenderer_ || texture_ == nullptr ||
+      !letterbox::ChangedBand(changedFirst_, changedLast_, frameH_, scaleY_, letterbox_.h, band)) {
+    return false;
+  }
+  const SDL_Rect from{0, band.textureTop, frameW_ * scaleX_, band.textureRows};
+  const SDL_Rect to{letterbox_.x, letterbox_.y + band.boxTop, letterbox_.w, band.boxRows};
   return SDL_RenderCopy(renderer_, texture_, &from, &to) == 0;
 }
 

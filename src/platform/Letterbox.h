@@ -1,0 +1,39 @@
+// Where the window shows the card's picture and how it scales it: the largest 4:3 box in the
+// window, a texture blown up by whole numbers, and the band of that box a few changed rows
+// fall in. Plain arithmetic, so it is tested without a window.
+#pragma once
+
+namespace letterbox {
+
+// The longest side a texture is made with.
+constexpr int kMaxTextureSide = 8192;
+
+struct Box {
+  int x = 0, y = 0, w = 1, h = 1;
+};
+
+// The largest 4:3 box in a window of `outW` x `outH` pixels, centred (every display is shown
+// 4:3, as on the screens of the time, whatever its pixel count).
+Box Place(int outW, int outH);
+
+struct Scale {
+  int x = 1, y = 1;     // the texture holds the picture blown up by x by y
+  bool linear = false;  // sampled linearly (else nearest pixel)
+};
+
+// 1 x 1 with nearest-pixel sampling when the box is a whole multiple of the w x h picture;
+// else the whole numbers just above the box's size, with linear sampling for the last bit
+// (crisp edges, even rows), within kMaxTextureSide.
+Scale Choose(int w, int h, const Box& box);
+
+struct Band {
+  int textureTop = 0, textureRows = 0;  // rows of the texture
+  int boxTop = 0, boxRows = 0;          // the rows of the box they are drawn into
+};
+
+// The band of the box that picture rows first..last (of h, blown up by scaleY) fall in, cut
+// where texture rows meet whole rows of the box, so that the band is scaled exactly as the
+// whole picture is. False when the band would be the whole picture.
+bool ChangedBand(int first, int last, int h, int scaleY, int boxH, Band& band);
+
+}  // namespace letterbox
