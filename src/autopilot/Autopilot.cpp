@@ -65,11 +65,25 @@ std::string Cell(int row, int col) {
 bool IsBox(const std::string& cell) { return cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' '; }
 bool IsStock(const std::string& cell) { return cell == "\xFE\xFE" || cell == "\xFE "; }
 
+// What FindLiftAt says of every cell, looked up once: the search asks it at every edge.
 int LiftAt(int row, int col) {
-  int lift = 0;
-  std::string letter;
-  FindLiftAt(row, col, lift, letter);
-  return lift;
+  static const std::array<std::array<int, 82>, 27> table = [] {
+    std::array<std::array<int, 82>, 27> t{};
+    for (int r = 0; r < 27; ++r) {
+      for (int c = 0; c < 82; ++c) {
+        std::string letter;
+        FindLiftAt(r, c, t[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)], letter);
+      }
+    }
+    return t;
+  }();
+  if (row < 0 || row > 26 || col < 0 || col > 81) {
+    int lift = 0;
+    std::string letter;
+    FindLiftAt(row, col, lift, letter);
+    return lift;
+  }
+  return table[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
 }
 
 int PlatformRow(int lift) {
@@ -147,8 +161,13 @@ struct Access {
 
 // Whether the player may walk into (row, col) now, and at what extra cost.
 bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, double& extra) {
-  const std::string cell = Cell(row, col);
   extra = 0;
+  // Most cells are plain floor: settle those without building the cell's text.
+  const std::string& line = G.Map(row);
+  if (col >= 1 && col + 1 <= static_cast<int>(line.size()) && line[col - 1] == ' ' &&
+      line[col] == ' ' && !(row == kTopRow && col == kStockDoorCol))
+    return true;
+  const std::string cell = Cell(row, col);
   if (row == kTopRow && col == kStockDoorCol) {
     // The stock-room door, open; from inside only while it cannot close in the player's
     // face. Walking in is judged only at the door itself, so the way there is planned.
@@ -164,7 +183,9 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
     return true;
   }
   if (IsBox(cell)) {
-    extra = CanCarry() ? 1 : 40;
+    // A box on the way is taken along only while that leaves a hand free for a battery.
+    if (G.FullBatteries + G.BoxesCarried > 2) return false;
+    extra = 1;
     return true;
   }
   if (cell == "| ") return G.BatteryCharge > G.BatteryFull;
@@ -450,6 +471,15 @@ std::string Autopilot::Next() {
   }
   std::string key = Decide();
   if (key.empty()) key = "Z";
+  // The same key again and again with nothing changing (a prompt declined, a refusal): let
+  // a second go by instead, so that a stuck position never spins at the machine's speed.
+  const std::string look = key + "|" + std::to_string(G.PlayerRow) + "," +
+                           std::to_string(G.PlayerCol) + "," + std::to_string(G.BoxesCarried) +
+                           "," + std::to_string(G.BatteryCharge) + "," +
+                           std::to_string(G.PartsFitted);
+  repeats_ = look == lastLook_ ? repeats_ + 1 : 0;
+  lastLook_ = look;
+  if (repeats_ >= 20 && waiting_ == Waiting::Loop && key != "Z") key = Wait(1.0);
   Typed(key, where);
   lastWasWait_ = false;
   return Emit(key);
@@ -507,7 +537,9 @@ std::string Autopilot::Decide() {
       if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
       return "n";
     case Waiting::PickUp:
-      return CanCarry() ? "Up" : "Z";
+      return CanCarry() && (goal_.rfind("box", 0) == 0 || G.FullBatteries + G.BoxesCarried <= 2)
+                 ? "Up"
+                 : "Z";
     case Waiting::Shelf:
       return "Up";
     case Waiting::Bench:
@@ -709,9 +741,16 @@ std::string Autopilot::DecideInRound() {
     }
     if (bump == 0) return GiveUp("no battery left in the stock");
     if (!CanCarry()) {
-      // Four things carried and a battery needed: put the top box down.
+      // Four things carried and a battery needed: put the top box down, beside the player
+      // on the side away from the shaft; where that cell is taken, a step east first.
       goal_ = "put a box down";
-      return "Down";
+      const int side = G.PlayerCol < kShaftCol - 2 ? -2 : G.PlayerCol > kShaftCol + 2 ? 2 : 0;
+      if (side != 0 && Cell(G.PlayerRow, G.PlayerCol + side) == "  " &&
+          LiftAt(G.PlayerRow, G.PlayerCol + side) == 0)
+        return "Down";
+      if (Cell(G.PlayerRow, G.PlayerCol + 2) == "  ") return "Right";
+      if (Cell(G.PlayerRow, G.PlayerCol - 2) == "  ") return "Left";
+      return Wait(0.5);
     }
     goal_ = "battery";
   }
@@ -744,8 +783,24 @@ std::string Autopilot::DecideInRound() {
   Edge first{}, second{};
   bool hasSecond = false;
   if (!FirstMoves(search, G.PlayerRow, G.PlayerCol, goalRow, goalCol, first, second, hasSecond)) {
-    // Perhaps only for now (the Rover, a platform elsewhere): let the world move.
-    return Wait(0.5);
+    // A battery out of reach behind boxes the hands cannot take: work with what is
+    // carried first, fitting the top box or having the parts repaired.
+    if (battery && carried > 0) {
+      const bool repair = anyBroken && charge > full;
+      const int row = repair ? kRepairRow : BenchRow(top);
+      const int col = repair ? kRepairCol : kBenchCol;
+      if ((repair || (!PartBroken(top) && charge > full / 2)) &&
+          FirstMoves(search, G.PlayerRow, G.PlayerCol, row, col, first, second, hasSecond)) {
+        goal_ = repair ? "repair parts" : "bench " + top;
+        if (repair) repairs_ = {"R"};
+        goalRow = row, goalCol = col;
+      } else {
+        return Wait(0.5);
+      }
+    } else {
+      // Perhaps only for now (the Rover, a platform elsewhere): let the world move.
+      return Wait(0.5);
+    }
   }
 
   switch (first.move) {

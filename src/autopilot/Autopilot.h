@@ -99,6 +99,8 @@ class Autopilot {
   int roverBlocks_ = 0;               // looks in a row at the Rover standing in the way
   int dodgeRow_ = 0;                  // the floor left to the Rover for a while, 0 for none
   double dodgeUntil_ = 0;             // round seconds until then
+  std::string lastLook_;              // the last key and the state of the player when it was typed
+  int repeats_ = 0;                   // how many times in a row that same look came up
 };
 
 }  // namespace autopilot

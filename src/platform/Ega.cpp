@@ -10,6 +10,7 @@
 #include "platform/Ega.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -479,16 +480,29 @@ bool Ega::PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
   if (block.size() < 4 + static_cast<std::size_t>(height) * 4 * planeBytes) return false;
   if (width == 0 || height == 0) return true;  // an empty block draws nothing
   if (!OnScreen(x + width - 1, y + height - 1)) return false;
+  // Eight pixels at a time: each plane byte spread to one bit in each of eight bytes.
+  static const std::array<std::uint64_t, 256> spread = [] {
+    std::array<std::uint64_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int bit = 0; bit < 8; ++bit) {
+        if (byte & (0x80 >> bit)) table[byte] |= std::uint64_t{1} << (8 * bit);
+      }
+    }
+    return table;
+  }();
   for (int row = 0; row < height; ++row) {
     std::uint8_t* pixels = DrawRow(y + row) + x;
     const std::uint8_t* in = block.data() + 4 + static_cast<std::size_t>(row) * 4 * planeBytes;
-    for (int px = 0; px < width; ++px) {
-      const std::uint8_t mask = static_cast<std::uint8_t>(0x80 >> (px & 7));
-      std::uint8_t value = 0;
-      for (int plane = 0; plane < 4; ++plane) {
-        if (in[plane * planeBytes + px / 8] & mask) value |= static_cast<std::uint8_t>(1 << plane);
+    for (int b = 0; b * 8 < width; ++b) {
+      const std::uint64_t eight = spread[in[b]] | spread[in[planeBytes + b]] << 1 |
+                                  spread[in[2 * planeBytes + b]] << 2 |
+                                  spread[in[3 * planeBytes + b]] << 3;
+      const int count = std::min(8, width - b * 8);
+      std::uint8_t* out = pixels + b * 8;
+      for (int k = 0; k < count; ++k) {
+        const auto value = static_cast<std::uint8_t>(eight >> (8 * k));
+        out[k] = mode == PutMode::Xor ? static_cast<std::uint8_t>(out[k] ^ value) : value;
       }
-      pixels[px] = mode == PutMode::Xor ? static_cast<std::uint8_t>(pixels[px] ^ value) : value;
     }
   }
   DrawnOnShown();
