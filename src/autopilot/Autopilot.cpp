@@ -130,7 +130,12 @@ bool RoverInStockRoom() { return G.RoverRow == kTopRow && G.RoverCol < kStockDoo
 bool InStockRoom(int row, int col) { return row == kTopRow && col < kStockDoorCol; }
 
 // The charge it takes to come down from a row to the ground floor, a drifting car included.
-int Reserve(int row) { return 15 + FloorOf(row) * (Broken(10) ? 15 : 5); }
+// The car has to come to the row first, and both of its trips cost 5 a floor (more while
+// it drifts).
+int Reserve(int row) {
+  const int floors = FloorOf(row) + std::abs(G.ElevatorFloor - FloorOf(row));
+  return 15 + floors * (Broken(10) ? 12 : 5);
+}
 
 int BenchRow(const std::string& part) {
   if (part == "1") return 19;
@@ -157,6 +162,7 @@ struct Edge {
 // Whether the stock room may be entered and left now.
 struct Access {
   bool enter = false, leave = false;
+  bool boxes = true;  // whether boxes on the way may be picked up
 };
 
 // Whether the player may walk into (row, col) now, and at what extra cost.
@@ -183,8 +189,7 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
     return true;
   }
   if (IsBox(cell)) {
-    // A box on the way is taken along only while that leaves a hand free for a battery.
-    if (G.FullBatteries + G.BoxesCarried > 2) return false;
+    if (!access.boxes || !CanCarry()) return false;
     extra = 1;
     return true;
   }
@@ -473,13 +478,18 @@ std::string Autopilot::Next() {
   if (key.empty()) key = "Z";
   // The same key again and again with nothing changing (a prompt declined, a refusal): let
   // a second go by instead, so that a stuck position never spins at the machine's speed.
-  const std::string look = key + "|" + std::to_string(G.PlayerRow) + "," +
-                           std::to_string(G.PlayerCol) + "," + std::to_string(G.BoxesCarried) +
-                           "," + std::to_string(G.BatteryCharge) + "," +
-                           std::to_string(G.PartsFitted);
-  repeats_ = look == lastLook_ ? repeats_ + 1 : 0;
-  lastLook_ = look;
-  if (repeats_ >= 20 && waiting_ == Waiting::Loop && key != "Z") key = Wait(1.0);
+  const std::string look = std::to_string(G.PlayerRow) + "," + std::to_string(G.PlayerCol) + "," +
+                           std::to_string(G.BoxesCarried) + "," + std::to_string(G.BatteryCharge) +
+                           "," + std::to_string(G.PartsFitted);
+  if (look != lastLook_ || SecondsSince(lookSince_) > 2) {
+    lastLook_ = look;
+    lookSince_ = Now();
+    repeats_ = 0;
+  }
+  if (++repeats_ >= 40 && waiting_ == Waiting::Loop) {
+    key = Wait(1.0);
+    repeats_ = 0;
+  }
   Typed(key, where);
   lastWasWait_ = false;
   return Emit(key);
@@ -537,9 +547,8 @@ std::string Autopilot::Decide() {
       if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
       return "n";
     case Waiting::PickUp:
-      return CanCarry() && (goal_.rfind("box", 0) == 0 || G.FullBatteries + G.BoxesCarried <= 2)
-                 ? "Up"
-                 : "Z";
+      return CanCarry() && (goal_ != "battery" || G.FullBatteries + G.BoxesCarried <= 2) ? "Up"
+                                                                                         : "Z";
     case Waiting::Shelf:
       return "Up";
     case Waiting::Bench:
@@ -676,8 +685,8 @@ std::string Autopilot::DecideInRound() {
   } else if (carried > 0) {
     // After the fitting there must be charge left to come down to the stock.
     const int row = BenchRow(top);
-    const int need = goal_.rfind("bench", 0) == 0 ? full / 2 + 5 * FloorOf(row) + 2
-                                                  : full / 2 + Reserve(row) + 10;
+    const int need =
+        goal_.rfind("bench", 0) == 0 ? full / 2 + Reserve(row) - 10 : full / 2 + Reserve(row) + 10;
     if (charge <= need) {
       battery = true;
     } else if (CanCarry() && carried < 3 && boxRow != 0 && boxDist < 6 &&
@@ -753,6 +762,12 @@ std::string Autopilot::DecideInRound() {
       return Wait(0.5);
     }
     goal_ = "battery";
+    // On the way to the stock a box is taken along only while that leaves a hand free for
+    // the battery.
+    if (G.FullBatteries + G.BoxesCarried > 2) {
+      access.boxes = false;
+      RunSearch(search, G.PlayerRow, G.PlayerCol, access);
+    }
   }
 
   // Dodging the Rover: away from its floor for a while, to the nearest other floor.

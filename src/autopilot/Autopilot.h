@@ -15,6 +15,7 @@
 // passed through Type() to keep that reckoning right.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,7 @@ class Autopilot {
   double dodgeUntil_ = 0;             // round seconds until then
   std::string lastLook_;              // the last key and the state of the player when it was typed
   int repeats_ = 0;                   // how many times in a row that same look came up
+  std::int64_t lookSince_ = 0;        // clock reading when it first did
 };
 
 }  // namespace autopilot
