@@ -120,6 +120,45 @@ TEST_F(SimTest, WithoutThePlayDisplayTheRunEndsAtOnceWithTheMessage) {
   for (int x = 0; x < 640; ++x) EXPECT_NE(pixel(x, 21 * 14 + 7), magenta) << x;
 }
 
+// The autopilot's runs, from the start or after a key script has led into a position, end
+// through the end path, and the keys they record replay them to the last field.
+TEST_F(SimTest, AutoplayedRunsReplayFromTheirRecordedKeys) {
+  const std::string dir = ScratchDir();
+  struct Case {
+    const char* seed;
+    const char* lead;  // key script typed before the autopilot takes over
+    const char* rounds;
+  };
+  const Case cases[] = {
+      {"5", "", "2"},
+      {"78", "n F H Left F g R 1 Down Right c Up H Left R 3 Right Left Down H Right E a", "1"},
+      {"12", "+2 y +1 Left Left +3 Down", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("seed ") + c.seed);
+    const std::string lead = dir + "/lead.keys", recorded = dir + "/recorded.keys";
+    std::ofstream(lead) << c.lead << "\n";
+    ASSERT_EQ(Sim({"--seed", c.seed, "--data", BuiltDataDir(), "--keys", lead, "--autoplay-rounds",
+                   c.rounds, "--until", "8000", "--record-keys", recorded, "--state",
+                   dir + "/played.json"}),
+              0);
+    ASSERT_EQ(Sim({"--seed", c.seed, "--data", BuiltDataDir(), "--keys", recorded, "--until",
+                   "8000", "--state", dir + "/replayed.json"}),
+              0);
+    const std::string played = ReadFile(dir + "/played.json");
+    EXPECT_NE(played.find("\"EndedBy\": \"EndProgram\""), std::string::npos);
+    EXPECT_EQ(played, ReadFile(dir + "/replayed.json"));
+    // The lead is the recorded script's beginning, token for token.
+    auto tokens = [](const std::string& text) {
+      std::istringstream in(text);
+      std::string all, token;
+      while (in >> token) all += token + " ";
+      return all;
+    };
+    EXPECT_EQ(tokens(ReadFile(recorded)).rfind(tokens(c.lead), 0), 0u);
+  }
+}
+
 TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
   const std::string dir = ScratchDir();
   std::ofstream(dir + "/bad-keys.txt") << "a b Nonsense\n";
@@ -137,6 +176,9 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
       {"extra"},
       {"--keys", dir + "/no-such-file"},
       {"--keys", dir + "/bad-keys.txt"},
+      {"--autoplay-rounds", "0"},
+      {"--autoplay-rounds", "two"},
+      {"--record-keys"},
   };
   for (const auto& args : cases) {
     std::string errors;
