@@ -686,7 +686,7 @@ std::string Autopilot::DecideInRound() {
     // After the fitting there must be charge left to come down to the stock.
     const int row = BenchRow(top);
     const int need =
-        goal_.rfind("bench", 0) == 0 ? full / 2 + Reserve(row) - 10 : full / 2 + Reserve(row) + 10;
+        goal_.rfind("bench", 0) == 0 ? full / 2 + Reserve(row) : full / 2 + Reserve(row) + 20;
     if (charge <= need) {
       battery = true;
     } else if (CanCarry() && carried < 3 && boxRow != 0 && boxDist < 6 &&
