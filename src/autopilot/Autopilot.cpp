@@ -19,7 +19,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <queue>
 #include <string>
 #include <vector>
 
@@ -259,24 +258,31 @@ constexpr double kFar = 1e18;
 
 void RunSearch(Search& s, int row, int col, const Access& access) {
   for (auto& r : s.dist) r.fill(kFar);
-  using Item = std::pair<double, std::pair<int, int>>;
-  std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
+  struct Item {
+    double d;
+    int r, c;
+    bool operator>(const Item& o) const { return d > o.d; }
+  };
+  // Kept from search to search: a decision runs one or two of them.
+  static std::vector<Item> heap;
+  static std::vector<Edge> edges;
+  heap.clear();
   s.dist[row][col] = 0;
-  queue.push({0, {row, col}});
-  std::vector<Edge> edges;
-  while (!queue.empty()) {
-    const auto [d, at] = queue.top();
-    queue.pop();
-    const auto [r, c] = at;
-    if (d > s.dist[r][c]) continue;
-    EdgesFrom(r, c, access, edges);
+  heap.push_back({0, row, col});
+  while (!heap.empty()) {
+    std::pop_heap(heap.begin(), heap.end(), std::greater<Item>());
+    const Item at = heap.back();
+    heap.pop_back();
+    if (at.d > s.dist[at.r][at.c]) continue;
+    EdgesFrom(at.r, at.c, access, edges);
     for (const Edge& e : edges) {
-      const double nd = d + e.cost;
+      const double nd = at.d + e.cost;
       if (nd < s.dist[e.row][e.col]) {
         s.dist[e.row][e.col] = nd;
         s.via[e.row][e.col] = e;
-        s.from[e.row][e.col] = {r, c};
-        queue.push({nd, {e.row, e.col}});
+        s.from[e.row][e.col] = {at.r, at.c};
+        heap.push_back({nd, e.row, e.col});
+        std::push_heap(heap.begin(), heap.end(), std::greater<Item>());
       }
     }
   }
