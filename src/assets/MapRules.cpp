@@ -68,7 +68,7 @@ std::vector<Cell> BoxCells(const Rows& rows) {
   return found;
 }
 
-std::set<Cell> ReachableCells(const Rows& rows) {
+std::set<Cell> ReachableCells(const Rows& rows, bool andFromRoverHome) {
   // The shelf is written in, the Rover is not: it never stays at home for long.
   Rows map = AfterOpening(rows);
   WriteInto(map, kRoverHome.row, kRoverHome.col, std::string(1, At(rows, kRoverHome)));
@@ -80,6 +80,7 @@ std::set<Cell> ReachableCells(const Rows& rows) {
   // The opening leaves the player in the car at one of the floors 1-8; the car goes to
   // every floor, so every shaft cell is a start.
   for (int row = kTopRow; row <= kGroundRow; row += 2) visit(row, kShaftCol);
+  if (andFromRoverHome) visit(kRoverHome.row, kRoverHome.col);
   while (!todo.empty()) {
     const auto [row, col] = todo.front();
     todo.pop_front();
@@ -135,9 +136,10 @@ std::string PlayableProblem(const Rows& rows) {
   }
 
   // A cell that reads as a box where a figure stands or walks in would be picked up or
-  // carried off as one: a ninth box, or a second copy of one of the eight.
+  // carried off as one: a ninth box, or a second copy of one of the eight. The Rover starts
+  // at home, which may lie where the player never comes.
   const Rows map = AfterOpening(rows);
-  for (const auto& [row, col] : ReachableCells(rows)) {
+  for (const auto& [row, col] : ReachableCells(rows, true)) {
     for (int c : {col - 2, col, col + 2}) {
       const std::string cell = CellText(map, row, c);
       if (IsBoxCell(cell)) {

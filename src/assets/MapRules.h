@@ -40,7 +40,8 @@ std::vector<Cell> BoxCells(const Rows& rows);
 
 // Cells the player can stand on, starting from the car, with the lifts and the elevator.
 // Doors count as passable: the top-floor door opens for charge, the stock-room door is
-// left open by the Rover.
-std::set<Cell> ReachableCells(const Rows& rows);
+// left open by the Rover. `andFromRoverHome` adds the cells reached from the Rover's home,
+// where the Rover starts every round, by the same moves.
+std::set<Cell> ReachableCells(const Rows& rows, bool andFromRoverHome = false);
 
 }  // namespace maprules

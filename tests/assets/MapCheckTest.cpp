@@ -116,6 +116,9 @@ TEST(Playable, RefusesOnlyWhatTheGameCannotPlay) {
        "row 13, column 47 reads \"3x\", which the game takes for box 3"},
       {"a ninth box", with(21, 45, "9 "),
        "row 21, column 45 reads \"9 \", which the game takes for box 9"},
+      // In the stock room walled off from the rest, where only the Rover comes.
+      {"a box for the Rover alone", with(5, 17, "8 \xB0\xB0  \xB0\xB0"),
+       "row 5, column 17 reads \"8 \", which the game takes for box 8"},
       // Walled in between two walls, out of every figure's way: scenery.
       {"a digit no one comes to", with(9, 31, "\xB0 5 \xB0"), ""},
       {"the Rover's home", with(5, 12, "x"),
