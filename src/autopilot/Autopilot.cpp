@@ -602,9 +602,10 @@ std::string Autopilot::DecideInRound() {
   // the player has not called.
   if (G.PlayerCarState == 2) carCall_ = -1;
   // But while boxes wait on the shelf, let the Rover ride away from the top floor.
-  const bool roverLeavingTop = (ShelfBoxes() > 0 || dodgeRow_ != 0) &&
-                               (G.RoverRow == kTopRow || G.RoverCarState == 2 || dodgeRow_ != 0) &&
-                               G.BatteryCharge > Reserve(G.PlayerRow) + 40;
+  const bool roverLeavingTop =
+      (ShelfBoxes() > 0 || dodgeRow_ != 0) &&
+      ((G.RoverRow == kTopRow && G.RoverCarState != 2) || dodgeRow_ != 0) &&
+      G.BatteryCharge > Reserve(G.PlayerRow) + 40;
   if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
