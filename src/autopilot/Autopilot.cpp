@@ -671,6 +671,8 @@ std::string Autopilot::DecideInRound() {
     }
     if (!roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
       goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+    } else if (!roverInRoom && boxRow != 0 && InStockRoom(boxRow, boxCol) && CanCarry()) {
+      goForBox();  // a box that fell into the stock room
     } else {
       goalRow = kTopRow, goalCol = kStockDoorCol + 2, goal_ = "leave the stock room";
     }
@@ -856,6 +858,15 @@ std::string Autopilot::DecideInRound() {
     case Move::Ride:
       return LiftKey(first.lift);
     case Move::IntoCar:
+      if (Cell(first.row, first.col) == "C ") {
+        // The Rover in the car, turning between the player and whatever lies beyond: after
+        // a while step back to let it out.
+        if (++roverBlocks_ >= 8 && Cell(G.PlayerRow, G.PlayerCol - 2 * first.dir) == "  ") {
+          roverBlocks_ = 0;
+          return ArrowKey(-first.dir);
+        }
+        return Wait(0.3);
+      }
       if (CarIdleAt(first.row)) return ArrowKey(first.dir);
       // Beside the shaft without the car: step back out of its way.
       {
