@@ -116,7 +116,7 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
 
 std::string LoadSettings(const std::string& path, WindowSettings& settings) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return {};
+  if (!std::filesystem::exists(path, error)) return path + " does not exist yet";
   if (!std::filesystem::is_regular_file(path, error)) return path + " is not a file";
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;

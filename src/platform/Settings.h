@@ -24,8 +24,8 @@ std::string FormatSettings(const WindowSettings& settings);
 // $XDG_CONFIG_HOME/botlab/settings.ini, or ~/.config/botlab/settings.ini when that is unset
 // or not absolute; "" when neither is known. The arguments are the two variables (or null).
 std::string SettingsPath(const char* xdgConfigHome, const char* home);
-// Reads the file; a missing file leaves the defaults and says nothing (the first run), any
-// other trouble is returned as one line of warning.
+// Reads the file; a missing file (the first run: the file is written when the game ends),
+// like any other trouble, leaves the defaults and is returned as one line of warning.
 std::string LoadSettings(const std::string& path, WindowSettings& settings);
 // Writes the file (making its folder), replacing the old one whole; "" or the error.
 std::string SaveSettings(const std::string& path, const WindowSettings& settings);

@@ -93,7 +93,8 @@ TEST_F(SettingsTest, FilesMissingUnreadableAndSaved) {
   const std::string dir = ScratchDir();
   const std::string path = dir + "/cfg/botlab/settings.ini";
   WindowSettings s;
-  EXPECT_EQ(LoadSettings(path, s), "");  // the first run: nothing said
+  // The first run: one line naming the file, the defaults kept.
+  EXPECT_EQ(LoadSettings(path, s), path + " does not exist yet");
   EXPECT_EQ(s.width, WindowSettings().width);
 
   std::filesystem::create_directories(dir + "/folder.ini");
