@@ -81,6 +81,10 @@ const std::vector<Replay>& Replays() {
       // Two boxes carried: the carry limit at a third box, and the Rover at full speed
       // riding the car to the player's floor.
       {"two_boxes", 35, 200, {"40.2", "60", "90", "120"}, {"40", "80"}},
+      // In the car's way: the player stands in the shaft on the ground floor carrying two
+      // boxes; the Rover's ride, meant for the player's floor, goes to floor 1 instead, and
+      // the blocked broken car complains while its target drifts.
+      {"in_the_way", 35, 100, {"62", "65", "70"}, {"62", "65", "68", "71"}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
