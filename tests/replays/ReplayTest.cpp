@@ -85,6 +85,9 @@ const std::vector<Replay>& Replays() {
       // boxes; the Rover's ride, meant for the player's floor, goes to floor 1 instead, and
       // the blocked broken car complains while its target drifts.
       {"in_the_way", 35, 100, {"62", "65", "70"}, {"62", "65", "68", "71"}},
+      // The shelf: the player takes the Rover's filed box from its shelf with Up, then
+      // finds the shelf empty.
+      {"shelf", 43, 100, {"61.5", "63", "69.5"}, {"61.5", "63", "66", "69.5"}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
