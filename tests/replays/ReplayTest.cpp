@@ -88,6 +88,8 @@ const std::vector<Replay>& Replays() {
       // The shelf: the player takes the Rover's filed box from its shelf with Up, then
       // finds the shelf empty.
       {"shelf", 43, 100, {"61.5", "63", "69.5"}, {"61.5", "63", "66", "69.5"}},
+      // Part 8, the last of the parts, broken and tried at the workbench.
+      {"broken_eight", 58, 100, {"58.5"}, {}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
       {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
