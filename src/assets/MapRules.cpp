@@ -33,10 +33,6 @@ std::string Where(int row, int col) {
 }
 std::string Where(Place place) { return Where(place.row, place.col); }
 
-bool IsSwitch(const std::string& cell) {
-  return cell == std::string{kBlank, kBlock} || cell == std::string{kBlock, kSwitchSide};
-}
-
 // Whether the player may walk into a cell that reads `cell` (boxes are picked up first).
 bool Walkable(const std::string& cell, int row, int col) {
   if (cell == kEmpty) return true;
@@ -261,7 +257,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   for (int row : {19, 21, 23}) {
     bool found = false;
     for (int col = 5; col <= 77 && !found; col += 2) {
-      if (CellText(rows, row, col) != std::string{kBench, kBlank}) continue;
+      if (CellText(rows, row, col) != kBenchCell) continue;
       found = reach.count({row, col - 2}) > 0 || reach.count({row, col + 2}) > 0;
     }
     if (!found) fail("no workbench \"∙ \" the player can reach on row " + std::to_string(row));
@@ -277,7 +273,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   // The switch, met from the left so that the player's glide to x 411 ends at it.
   bool switchFound = false;
   for (int row = kTopRow; row <= kGroundRow; row += 2) {
-    if (IsSwitch(CellText(rows, row, kSwitchCol)) && reach.count({row, kSwitchCol - 2}) > 0)
+    if (IsSwitchCell(CellText(rows, row, kSwitchCol)) && reach.count({row, kSwitchStandCol}) > 0)
       switchFound = true;
   }
   if (!switchFound) fail("no switch at column 53 that the player reaches from column 51");

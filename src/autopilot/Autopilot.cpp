@@ -23,20 +23,20 @@
 #include <vector>
 
 #include "shell/GameState.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace autopilot {
 namespace {
 
-constexpr int kTopRow = 5, kGroundRow = 23;
+using cells::FloorOfRow;
+using cells::kGroundRow;
+using cells::kShaftCol;
+using cells::kTopRow;
+using cells::RowOfFloor;
+
 constexpr int kFirstCol = 3, kLastCol = 77;
-constexpr int kShaftCol = 41;
-constexpr int kBenchCol = 61;                    // where the player stands at the workbench
-constexpr int kRepairRow = 5, kRepairCol = 61;   // in front of the repair station
-constexpr int kSwitchRow = 17, kSwitchCol = 51;  // in front of the robot's switch
-constexpr int kStockDoorCol = 21;                // the stock-room door, on the top floor
-constexpr int kShelfStandCol = 9;                // in front of the stash shelf
-constexpr Decimal kRoverDelay = 10000;           // 1 s between the Rover's ticks
+constexpr Decimal kRoverDelay = 10000;  // 1 s between the Rover's ticks
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
 
 // Rough virtual seconds of the moves, for the search.
@@ -46,23 +46,20 @@ constexpr double kFloorSeconds = 0.75;   // the car moving one floor
 
 constexpr int kRows = 26, kCols = 81;
 
-int FloorOf(int row) { return (kGroundRow - row) / 2; }
-int RowOf(int floor) { return kGroundRow - 2 * floor; }
-
-// Two characters of the live map from (row, col), NUL beyond the row's end.
-std::string Cell(int row, int col) {
-  std::string s(2, '\0');
-  if (row < 1 || row > 25) return s;
-  const std::string& line = G.Map(row);
-  for (int i = 0; i < 2; ++i) {
-    const int at = col - 1 + i;
-    if (at >= 0 && at < static_cast<int>(line.size())) s[static_cast<std::size_t>(i)] = line[at];
-  }
-  return s;
+// Where the player stands to fit a part on floor row `row`: left of the workbench the map
+// shows there; 0 when it shows none.
+int BenchStandCol(int row) {
+  for (int col = kFirstCol + 2; col <= kLastCol; col += 2)
+    if (MapCellIs(row, col, cells::kBenchCell)) return col - 2;
+  return 0;
 }
 
-bool IsBox(const std::string& cell) { return cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' '; }
-bool IsStock(const std::string& cell) { return cell == "\xFE\xFE" || cell == "\xFE "; }
+// The floor row where the map shows the robot's switch, 0 when it shows none.
+int SwitchRow() {
+  for (int row = kTopRow; row <= kGroundRow; row += 2)
+    if (cells::IsSwitchCell(MapText(row, cells::kSwitchCol))) return row;
+  return 0;
+}
 
 // What FindLiftAt says of every cell, looked up once: the search asks it at every edge.
 int LiftAt(int row, int col) {
@@ -91,33 +88,12 @@ int PlatformRow(int lift) {
   return row;
 }
 
-// The rows a lift serves, top first, and its map column.
-struct LiftInfo {
-  int col = 0;
-  std::vector<int> stops;
-};
-const std::array<LiftInfo, 10>& Lifts() {
-  static const std::array<LiftInfo, 10> lifts = [] {
-    std::array<LiftInfo, 10> out{};
-    for (int c = kFirstCol; c <= kLastCol; c += 2) {
-      for (int r = kTopRow; r <= kGroundRow; r += 2) {
-        const int lift = LiftAt(r, c);
-        if (lift < 1 || lift > 9) continue;
-        out[static_cast<std::size_t>(lift)].col = c;
-        out[static_cast<std::size_t>(lift)].stops.push_back(r);
-      }
-    }
-    return out;
-  }();
-  return lifts;
-}
-
-std::string LiftKey(int lift) { return std::string(1, static_cast<char>('A' + lift - 1)); }
+std::string LiftKey(int lift) { return std::string(1, cells::LiftLetter(lift)); }
 std::string DigitKey(int floor) { return std::string(1, static_cast<char>('0' + floor)); }
 std::string ArrowKey(int dir) { return dir < 0 ? "Left" : "Right"; }
 
 bool CarIdleAt(int row) {
-  return G.ElevatorFloor == FloorOf(row) && G.ElevatorTarget == G.ElevatorFloor;
+  return G.ElevatorFloor == FloorOfRow(row) && G.ElevatorTarget == G.ElevatorFloor;
 }
 bool CarBusy() { return G.ElevatorTarget != G.ElevatorFloor; }
 bool CanCarry() { return G.FullBatteries + G.BoxesCarried < 4; }
@@ -125,21 +101,19 @@ bool Broken(int machine) { return G.MachineStatus(machine) == "Broke"; }
 bool PartBroken(const std::string& part) {
   return !part.empty() && G.PartStatus(part[0] - '0') == "Broke";
 }
-bool RoverInStockRoom() { return G.RoverRow == kTopRow && G.RoverCol < kStockDoorCol; }
-bool InStockRoom(int row, int col) { return row == kTopRow && col < kStockDoorCol; }
+bool RoverInStockRoom() {
+  return G.RoverRow == cells::kStockDoor.row && G.RoverCol < cells::kStockDoor.col;
+}
+bool InStockRoom(int row, int col) {
+  return row == cells::kStockDoor.row && col < cells::kStockDoor.col;
+}
 
 // The charge it takes to come down from a row to the ground floor, a drifting car included.
 // The car has to come to the row first, and both of its trips cost 5 a floor (more while
 // it drifts).
 int Reserve(int row) {
-  const int floors = FloorOf(row) + std::abs(G.ElevatorFloor - FloorOf(row));
-  return 15 + floors * (Broken(10) ? 12 : 5);
-}
-
-int BenchRow(const std::string& part) {
-  if (part == "1") return 19;
-  if (part >= "2" && part <= "4") return 21;
-  return 23;
+  const int floors = FloorOfRow(row) + std::abs(G.ElevatorFloor - FloorOfRow(row));
+  return 15 + floors * (Broken(cells::kElevator) ? 12 : 5);
 }
 
 int ShelfBoxes() {
@@ -167,32 +141,30 @@ struct Access {
 // Whether the player may walk into (row, col) now, and at what extra cost.
 bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, double& extra) {
   extra = 0;
-  // Most cells are plain floor: settle those without building the cell's text.
-  const std::string& line = G.Map(row);
-  if (col >= 1 && col + 1 <= static_cast<int>(line.size()) && line[col - 1] == ' ' &&
-      line[col] == ' ' && !(row == kTopRow && col == kStockDoorCol))
-    return true;
-  const std::string cell = Cell(row, col);
-  if (row == kTopRow && col == kStockDoorCol) {
+  const bool stockDoor = row == cells::kStockDoor.row && col == cells::kStockDoor.col;
+  if (!stockDoor && MapCellIs(row, col, cells::kEmpty)) return true;  // most cells: plain floor
+  const char text[2] = {MapChar(row, col), MapChar(row, col + 1)};
+  const std::string_view cell(text, 2);
+  if (stockDoor) {
     // The stock-room door, open; from inside only while it cannot close in the player's
     // face. Walking in is judged only at the door itself, so the way there is planned.
-    if (cell != "  " && cell != "D ") return false;
+    if (cell != cells::kEmpty && cell != cells::kPlayer) return false;
     if (fromRow == G.PlayerRow && fromCol == G.PlayerCol)
       return fromCol < col ? access.leave : access.enter;
     return true;
   }
   (void)fromRow;
-  if (cell == "  " || cell == "D ") return true;
-  if (cell == "C ") {
+  if (cell == cells::kEmpty || cell == cells::kPlayer) return true;
+  if (cell == cells::kRover) {
     extra = 6;
     return true;
   }
-  if (IsBox(cell)) {
+  if (cells::IsBoxCell(cell)) {
     if (!access.boxes || !CanCarry()) return false;
     extra = 1;
     return true;
   }
-  if (cell == "| ") return G.BatteryCharge > G.BatteryFull;
+  if (cell == cells::kTopDoorShut) return G.BatteryCharge > G.BatteryFull;
   return false;
 }
 
@@ -210,7 +182,9 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
       const double call = std::abs(platform - row) / 2 * kStoreySeconds + 0.3;
       out.push_back(
           {Move::IntoLift, row, c, dir, lift, kStepSeconds + (platform == row ? 0 : call)});
-      for (int stop : Lifts()[static_cast<std::size_t>(lift)].stops) {
+      const cells::Lift& served = cells::kLifts[static_cast<std::size_t>(lift)];
+      for (int k = 0; k < served.stopCount; ++k) {
+        const int stop = served.stops[static_cast<std::size_t>(k)];
         if (stop <= row) continue;
         const double fetch =
             platform == stop ? 0 : std::abs(platform - stop) / 2 * kStoreySeconds + 0.3;
@@ -218,11 +192,11 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
       }
       continue;
     }
-    if (lift == 10) {
+    if (lift == cells::kElevator) {
       // With the Rover at a door of the car on this floor, neither can get in and out.
-      if (G.RoverCarState == 1 && G.RoverRow == row) continue;
+      if (G.RoverCarState == kCarInWay && G.RoverRow == row) continue;
       const double wait =
-          CarIdleAt(row) ? 0 : 2 + std::abs(G.ElevatorFloor - FloorOf(row)) * kFloorSeconds;
+          CarIdleAt(row) ? 0 : 2 + std::abs(G.ElevatorFloor - FloorOfRow(row)) * kFloorSeconds;
       out.push_back({Move::IntoCar, row, c, dir, 0, kStepSeconds + wait});
       continue;
     }
@@ -231,19 +205,19 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
       out.push_back({Move::Walk, row, c, dir, 0, kStepSeconds + extra});
   }
   if (here >= 1 && here <= 9) {
-    const std::vector<int>& stops = Lifts()[static_cast<std::size_t>(here)].stops;
-    const bool top = !stops.empty() && stops.front() == row;
-    if (!top && std::find(stops.begin(), stops.end(), row - 2) != stops.end())
+    const cells::Lift& served = cells::kLifts[static_cast<std::size_t>(here)];
+    const bool top = served.TopStop() == row;
+    if (!top && served.StopsAt(row - 2))
       out.push_back({Move::Ride, row - 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
-    if (std::find(stops.begin(), stops.end(), row + 2) != stops.end() && !top)
+    if (served.StopsAt(row + 2) && !top)
       out.push_back({Move::Ride, row + 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
   }
-  if (here == 10 && col == kShaftCol) {
-    const double drift = Broken(10) ? 2.5 : 1;
+  if (here == cells::kElevator && col == kShaftCol) {
+    const double drift = Broken(cells::kElevator) ? 2.5 : 1;
     for (int f = 0; f <= 9; ++f) {
-      if (RowOf(f) == row) continue;
-      out.push_back({Move::CarRide, RowOf(f), col, 0, 0,
-                     0.5 + drift * std::abs(RowOf(f) - row) / 2 * kFloorSeconds});
+      if (RowOfFloor(f) == row) continue;
+      out.push_back({Move::CarRide, RowOfFloor(f), col, 0, 0,
+                     0.5 + drift * std::abs(RowOfFloor(f) - row) / 2 * kFloorSeconds});
     }
   }
 }
@@ -372,7 +346,7 @@ std::string Autopilot::Progress() const {
                 "rover (%d,%d) heading %d car %d, door '%s', shelf %d",
                 rounds_.size() + 1, G.PartsFitted, G.BoxesCarried, G.BatteryCharge, G.PlayerRow,
                 G.PlayerCol, goal_.c_str(), batteries_, G.RoverRow, G.RoverCol, G.RoverHeading,
-                G.RoverCarState, Cell(kTopRow, kStockDoorCol).c_str(), ShelfBoxes());
+                G.RoverCarState, MapText(cells::kStockDoor).c_str(), ShelfBoxes());
   return text;
 }
 
@@ -390,17 +364,18 @@ Autopilot::Waiting Autopilot::Where() {
     // The key the play loop has just read takes effect now: see what it opens.
     waiting_ = Waiting::Loop;
     if (loopKey_ == "Left" || loopKey_ == "Right") {
-      const std::string ahead = Cell(G.PlayerRow, G.PlayerCol + (loopKey_ == "Left" ? -2 : 2));
-      if (IsBox(ahead)) {
+      const std::string ahead = MapText(G.PlayerRow, G.PlayerCol + (loopKey_ == "Left" ? -2 : 2));
+      if (cells::IsBoxCell(ahead)) {
         waiting_ = Waiting::PickUp;
         openedBy_ = loopKey_;
-      } else if (ahead == "S ") {
+      } else if (ahead == cells::kShelfEnd) {
         waiting_ = Waiting::Shelf;
-      } else if (ahead == " <") {
+      } else if (ahead == cells::kRepairStation) {
         if (G.BatteryCharge > G.BatteryFull) waiting_ = Waiting::Repair;
-      } else if (ahead == "\xF9 ") {
+      } else if (ahead == cells::kBenchCell) {
         waiting_ = Waiting::Bench;
-      } else if (IsStock(ahead) && CanCarry() && !(G.BatteryRow == 23 && G.BatteryLeft == 0)) {
+      } else if (cells::IsStockCell(ahead) && CanCarry() &&
+                 !(G.BatteryRow == cells::kStockLastRow && G.BatteryLeft == 0)) {
         ++batteries_;
       }
     }
@@ -520,7 +495,7 @@ void Autopilot::EndRound() {
   r.seconds = SecondsSince(static_cast<Decimal>(roundStart_));
   r.score = static_cast<int>(G.Score);
   r.batteries = batteries_;
-  if (G.RobotState == 2) {
+  if (G.RobotState == kRobotOn) {
     r.outcome = Outcome::Won;
   } else if (G.StockLock == "Stock") {
     r.outcome = Outcome::LockedIn;
@@ -585,28 +560,28 @@ std::string Autopilot::DecideInRound() {
   // The Rover at a door of the car the player stands in: it can neither come in nor turn
   // away, and the car cannot move. Step out on the other side.
   const int awayDir = G.RoverCol < G.PlayerCol ? +1 : -1;
-  const std::string awayCell = Cell(G.PlayerRow, G.PlayerCol + 2 * awayDir);
-  if (G.PlayerCarState == 2 && G.RoverCarState == 1 && G.RoverRow == G.PlayerRow &&
-      awayCell == "  ")
+  const std::string awayCell = MapText(G.PlayerRow, G.PlayerCol + 2 * awayDir);
+  if (G.PlayerCarState == kInCar && G.RoverCarState == kCarInWay && G.RoverRow == G.PlayerRow &&
+      awayCell == cells::kEmpty)
     return ArrowKey(awayDir);
   // Nobody may stand in the car's way while it has somewhere to go: with the Rover in it,
   // step out of its way; else call it here.
-  if (CarBusy() && G.PlayerCarState == 1) {
+  if (CarBusy() && G.PlayerCarState == kCarInWay) {
     const int out = G.PlayerCol < kShaftCol ? -1 : +1;
-    if (Cell(G.PlayerRow, G.PlayerCol + 2 * out) == "  ") return ArrowKey(out);
+    if (MapCellIs(G.PlayerRow, G.PlayerCol + 2 * out, cells::kEmpty)) return ArrowKey(out);
     carCall_ = -1;
     return DigitKey(G.ElevatorFloor);
   }
-  if (CarBusy() && G.RoverCarState == 1) return DigitKey(G.ElevatorFloor);
+  if (CarBusy() && G.RoverCarState == kCarInWay) return DigitKey(G.ElevatorFloor);
   // Every floor the car travels costs the player charge, the Rover's rides too: stop a car
   // the player has not called.
-  if (G.PlayerCarState == 2) carCall_ = -1;
+  if (G.PlayerCarState == kInCar) carCall_ = -1;
   // But while boxes wait on the shelf, let the Rover ride away from the top floor.
   const bool roverLeavingTop =
       (ShelfBoxes() > 0 || dodgeRow_ != 0) &&
-      ((G.RoverRow == kTopRow && G.RoverCarState != 2) || dodgeRow_ != 0) &&
+      ((G.RoverRow == kTopRow && G.RoverCarState != kInCar) || dodgeRow_ != 0) &&
       G.BatteryCharge > Reserve(G.PlayerRow) + 40;
-  if (CarBusy() && G.PlayerCarState != 2 && G.ElevatorTarget != carCall_ && !roverLeavingTop)
+  if (CarBusy() && G.PlayerCarState != kInCar && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
 
   const int charge = G.BatteryCharge;
@@ -619,16 +594,18 @@ std::string Autopilot::DecideInRound() {
   // Stock-room safety: the room is entered only with its door open and the Rover neither in
   // it nor on its way there, and left only while the Rover cannot close the door in the
   // player's face (it does so when it bumps into the shelf).
-  const std::string doorCell = Cell(kTopRow, kStockDoorCol);
-  const bool doorOpen = doorCell == "  " || doorCell == "D ";
+  const std::string doorCell = MapText(cells::kStockDoor);
+  const bool doorOpen = doorCell == cells::kEmpty || doorCell == cells::kPlayer;
   const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
   const bool roverInRoom = RoverInStockRoom();
   const bool roverComing = (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
-                           (G.RoverCarState >= 2 && G.ElevatorTarget == 9) || G.RoverLift == 1;
+                           ((G.RoverCarState == kInCar || G.RoverCarState == kCarCalled) &&
+                            G.ElevatorTarget == FloorOfRow(kTopRow)) ||
+                           G.RoverLift == 1;
   Access access;
   access.enter = doorOpen && !roverInRoom && !roverComing;
   access.leave =
-      doorOpen && !(roverInRoom && G.RoverCol <= kShelfStandCol + 2 && G.RoverHeading == 7);
+      doorOpen && !(roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
 
   Search search;
   RunSearch(search, G.PlayerRow, G.PlayerCol, access);
@@ -642,7 +619,7 @@ std::string Autopilot::DecideInRound() {
   double boxDist = kFar;
   for (int r = kTopRow; r <= kGroundRow; r += 2) {
     for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
-      if (!IsBox(Cell(r, c))) continue;
+      if (MapCellIs(r, c, cells::kEmpty) || !cells::IsBoxCell(MapText(r, c))) continue;
       for (int side : {-1, +1}) {
         const int sc = c + 2 * side;
         if (sc < kFirstCol || sc > kLastCol) continue;
@@ -655,13 +632,13 @@ std::string Autopilot::DecideInRound() {
   }
   auto goForBox = [&] {
     goalRow = boxRow, goalCol = standCol, bump = boxBump;
-    goal_ = "box " + std::string(1, Cell(boxRow, boxCol)[0]);
+    goal_ = "box " + std::string(1, MapText(boxRow, boxCol)[0]);
   };
   // Fitting costs half a battery; keep a little over for the way.
   const int perBox = full / 2 + 15;
   // Above the ground floor the charge must never run out: keep enough to come down.
-  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) && G.RobotState == 0 && !inside &&
-      CanCarry())
+  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) &&
+      G.RobotState == kRobotIncomplete && !inside && CanCarry())
     goal_ = "battery";
 
   if (inside) {
@@ -670,17 +647,17 @@ std::string Autopilot::DecideInRound() {
       return Wait(0.5);
     }
     if (!roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
-      goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+      goalRow = kTopRow, goalCol = cells::kShelfFront.col, bump = -1, goal_ = "shelf";
     } else if (!roverInRoom && boxRow != 0 && InStockRoom(boxRow, boxCol) && CanCarry()) {
       goForBox();  // a box that fell into the stock room
     } else {
-      goalRow = kTopRow, goalCol = kStockDoorCol + 2, goal_ = "leave the stock room";
+      goalRow = kTopRow, goalCol = cells::kStockDoor.col + 2, goal_ = "leave the stock room";
     }
-  } else if (G.RobotState == 1) {
+  } else if (G.RobotState == kRobotComplete) {
     if (charge < full + 30 && G.FullBatteries < 4) {
       battery = true;
     } else {
-      goalRow = kSwitchRow, goalCol = kSwitchCol, bump = +1, goal_ = "switch";
+      goalRow = SwitchRow(), goalCol = cells::kSwitchStandCol, bump = +1, goal_ = "switch";
     }
   } else if (carried > 0 && anyBroken) {
     // The repair menu opens with more than a battery's worth; on the way only that counts.
@@ -688,12 +665,13 @@ std::string Autopilot::DecideInRound() {
     if (charge <= need) {
       battery = true;
     } else {
-      goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair parts";
+      goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
+      goal_ = "repair parts";
       repairs_ = {"R"};
     }
   } else if (carried > 0) {
     // After the fitting there must be charge left to come down to the stock.
-    const int row = BenchRow(top);
+    const int row = cells::FittingRow(top);
     const int need =
         goal_.rfind("bench", 0) == 0 ? full / 2 + Reserve(row) : full / 2 + Reserve(row) + 20;
     if (charge <= need) {
@@ -702,12 +680,14 @@ std::string Autopilot::DecideInRound() {
                charge > perBox * (carried + 1)) {
       goForBox();  // another box close by: take it along
     } else {
-      goalRow = BenchRow(top), goalCol = kBenchCol, bump = +1, goal_ = "bench " + top;
+      goalRow = cells::FittingRow(top), goalCol = BenchStandCol(goalRow), bump = +1,
+      goal_ = "bench " + top;
     }
   } else if (G.FullBatteries >= 4) {
     // Four batteries' worth leaves no hand free for a box: spend some.
-    if (Broken(10)) {
-      goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
+    if (Broken(cells::kElevator)) {
+      goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
+      goal_ = "repair the car";
       repairs_ = {"E"};
     } else {
       goal_ = "spend charge";
@@ -715,8 +695,9 @@ std::string Autopilot::DecideInRound() {
         if (lift != G.PlayerLift && lift != G.RoverLift) return LiftKey(lift);
       }
     }
-  } else if (Broken(10) && charge > full + 75 && G.PartsFitted == 0) {
-    goalRow = kRepairRow, goalCol = kRepairCol, bump = +1, goal_ = "repair the car";
+  } else if (Broken(cells::kElevator) && charge > full + 75 && G.PartsFitted == 0) {
+    goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
+    goal_ = "repair the car";
     repairs_ = {"E"};
   } else if (charge < full || (goal_ == "battery" && charge < full + 50 && G.FullBatteries < 2) ||
              (goal_ == "battery" && G.PlayerRow < kGroundRow)) {
@@ -724,7 +705,7 @@ std::string Autopilot::DecideInRound() {
   } else if (boxRow != 0) {
     goForBox();
   } else if (ShelfBoxes() > 0) {
-    goalRow = kTopRow, goalCol = kShelfStandCol, bump = -1, goal_ = "shelf";
+    goalRow = kTopRow, goalCol = cells::kShelfFront.col, bump = -1, goal_ = "shelf";
     if (!access.enter && !(G.PlayerRow == kTopRow && G.PlayerCol < 33 && doorOpen && !roverInRoom &&
                            G.RoverRow != kTopRow)) {
       // Wait out of the Rover's way for the door and the Rover to be right: anywhere
@@ -732,11 +713,11 @@ std::string Autopilot::DecideInRound() {
       // The Rover leaves the top floor only by the car: park the car there and wait east
       // of the shaft, out of the Rover's way, for it to ride off and leave the door open.
       goal_ = "wait for the stock room";
-      goalRow = kTopRow, goalCol = kShaftCol + 4, bump = 0;
+      goalRow = kTopRow, goalCol = cells::kShaftDoorRightCol + 2, bump = 0;
       if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
-        if (!CarBusy() && G.ElevatorFloor != FloorOf(kTopRow) && G.RoverCarState == 0 &&
+        if (!CarBusy() && G.ElevatorFloor != FloorOfRow(kTopRow) && G.RoverCarState == kCarAway &&
             G.RoverRow == kTopRow) {
-          carCall_ = FloorOf(kTopRow);
+          carCall_ = FloorOfRow(kTopRow);
           return DigitKey(carCall_);
         }
         return Wait(0.5);
@@ -751,9 +732,10 @@ std::string Autopilot::DecideInRound() {
   if (battery) {
     // The stock is met on the ground floor from its right: the rightmost cell still
     // holding a battery.
-    for (int c = 13; c >= 5; c -= 2) {
-      if (IsStock(Cell(kGroundRow, c))) {
-        goalRow = kGroundRow, goalCol = c + 2, bump = -1;
+    constexpr int kLastStockCol = cells::kStockFirstCol + cells::kStockBatteriesPerRow - 2;
+    for (int c = kLastStockCol; c >= cells::kStockFirstCol; c -= 2) {
+      if (cells::IsStockCell(MapText(cells::kStockLastRow, c))) {
+        goalRow = cells::kStockLastRow, goalCol = c + 2, bump = -1;
         break;
       }
     }
@@ -762,12 +744,14 @@ std::string Autopilot::DecideInRound() {
       // Four things carried and a battery needed: put the top box down, beside the player
       // on the side away from the shaft; where that cell is taken, a step east first.
       goal_ = "put a box down";
-      const int side = G.PlayerCol < kShaftCol - 2 ? -2 : G.PlayerCol > kShaftCol + 2 ? 2 : 0;
-      if (side != 0 && Cell(G.PlayerRow, G.PlayerCol + side) == "  " &&
+      const int side = G.PlayerCol < cells::kShaftDoorLeftCol    ? -2
+                       : G.PlayerCol > cells::kShaftDoorRightCol ? 2
+                                                                 : 0;
+      if (side != 0 && MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
           LiftAt(G.PlayerRow, G.PlayerCol + side) == 0)
         return "Down";
-      if (Cell(G.PlayerRow, G.PlayerCol + 2) == "  ") return "Right";
-      if (Cell(G.PlayerRow, G.PlayerCol - 2) == "  ") return "Left";
+      if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
+      if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
       return Wait(0.5);
     }
     goal_ = "battery";
@@ -781,19 +765,19 @@ std::string Autopilot::DecideInRound() {
 
   // Dodging the Rover: away from its floor for a while, to the nearest other floor.
   if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) < dodgeUntil_ &&
-      goalRow == dodgeRow_ && G.RobotState != 2) {
+      goalRow == dodgeRow_ && G.RobotState != kRobotOn) {
     double best = kFar;
     for (int r = kTopRow; r <= kGroundRow; r += 2) {
       if (r == dodgeRow_) continue;
       for (int c = kFirstCol; c <= kLastCol; c += 2) {
-        if (search.dist[r][c] < best && LiftAt(r, c) == 0 && Cell(r, c) == "  ") {
+        if (search.dist[r][c] < best && LiftAt(r, c) == 0 && MapCellIs(r, c, cells::kEmpty)) {
           best = search.dist[r][c];
           goalRow = r, goalCol = c, bump = 0;
         }
       }
     }
     goal_ += " (dodging the Rover)";
-    if (G.PlayerRow != dodgeRow_ && G.PlayerCarState == 0) return Wait(0.5);
+    if (G.PlayerRow != dodgeRow_ && G.PlayerCarState == kCarAway) return Wait(0.5);
   } else if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) >= dodgeUntil_) {
     dodgeRow_ = 0;
   }
@@ -811,8 +795,8 @@ std::string Autopilot::DecideInRound() {
     // carried first, fitting the top box or having the parts repaired.
     if (battery && carried > 0) {
       const bool repair = anyBroken && charge > full;
-      const int row = repair ? kRepairRow : BenchRow(top);
-      const int col = repair ? kRepairCol : kBenchCol;
+      const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(top);
+      const int col = repair ? cells::kRepairFloor.col : BenchStandCol(cells::FittingRow(top));
       if ((repair || (!PartBroken(top) && charge > full / 2)) &&
           FirstMoves(search, G.PlayerRow, G.PlayerCol, row, col, first, second, hasSecond)) {
         goal_ = repair ? "repair parts" : "bench " + top;
@@ -829,8 +813,8 @@ std::string Autopilot::DecideInRound() {
 
   switch (first.move) {
     case Move::Walk: {
-      const std::string cell = Cell(first.row, first.col);
-      if (cell == "C ") {
+      const std::string cell = MapText(first.row, first.col);
+      if (cell == cells::kRover) {
         // The Rover in the way: it turns at the player and at whatever lies behind it, so
         // after a while leave the floor to it.
         if (++roverBlocks_ >= 8) {
@@ -840,12 +824,13 @@ std::string Autopilot::DecideInRound() {
         }
         return Wait(0.3);
       }
-      const bool besideShaft = first.col == kShaftCol - 2 || first.col == kShaftCol + 2;
+      const bool besideShaft =
+          first.col == cells::kShaftDoorLeftCol || first.col == cells::kShaftDoorRightCol;
       if (besideShaft && CarBusy()) return Wait(0.2);
       if (besideShaft && hasSecond && second.move == Move::IntoCar && !CarIdleAt(first.row)) {
         // Call the car from outside its way, unless the Rover blocks it.
-        if (G.RoverCarState == 1 || G.RoverCarState == 2) return Wait(0.5);
-        carCall_ = FloorOf(first.row);
+        if (G.RoverCarState == kCarInWay || G.RoverCarState == kInCar) return Wait(0.5);
+        carCall_ = FloorOfRow(first.row);
         return DigitKey(carCall_);
       }
       return ArrowKey(first.dir);
@@ -858,10 +843,11 @@ std::string Autopilot::DecideInRound() {
     case Move::Ride:
       return LiftKey(first.lift);
     case Move::IntoCar:
-      if (Cell(first.row, first.col) == "C ") {
+      if (MapCellIs(first.row, first.col, cells::kRover)) {
         // The Rover in the car, turning between the player and whatever lies beyond: after
         // a while step back to let it out.
-        if (++roverBlocks_ >= 8 && Cell(G.PlayerRow, G.PlayerCol - 2 * first.dir) == "  ") {
+        if (++roverBlocks_ >= 8 &&
+            MapCellIs(G.PlayerRow, G.PlayerCol - 2 * first.dir, cells::kEmpty)) {
           roverBlocks_ = 0;
           return ArrowKey(-first.dir);
         }
@@ -873,15 +859,15 @@ std::string Autopilot::DecideInRound() {
         std::vector<Edge> edges;
         EdgesFrom(G.PlayerRow, G.PlayerCol, access, edges);
         for (const Edge& e : edges) {
-          if (e.move == Move::Walk && e.dir == -first.dir && Cell(e.row, e.col) == "  ")
+          if (e.move == Move::Walk && e.dir == -first.dir && MapCellIs(e.row, e.col, cells::kEmpty))
             return ArrowKey(e.dir);
         }
       }
       return Wait(0.5);
     case Move::CarRide:
-      if (G.RoverCarState == 1) return Wait(0.5);
-      if (G.ElevatorTarget == FloorOf(first.row)) return Wait(0.2);
-      return DigitKey(FloorOf(first.row));
+      if (G.RoverCarState == kCarInWay) return Wait(0.5);
+      if (G.ElevatorTarget == FloorOfRow(first.row)) return Wait(0.2);
+      return DigitKey(FloorOfRow(first.row));
   }
   return Wait(0.5);
 }

@@ -47,8 +47,6 @@ void WasteBattery() {
 void ActOnCellAhead() {
   std::string cell = MapText(G.RoverRow, G.CellCol);
   const std::string wall{cells::kWall, ' '};
-  const std::string switchLeft{' ', cells::kBlock}, switchRight{cells::kBlock, cells::kSwitchSide};
-  const std::string stockFull{cells::kBlock, cells::kBlock}, stockHalf{cells::kBlock, ' '};
   const std::string ceiling{cells::kCeiling, cells::kCeiling};
 
   if (cell == cells::kEmpty) {
@@ -77,7 +75,7 @@ void ActOnCellAhead() {
     } else {
       TurnRound();
     }
-  } else if (cell == std::string{cells::kShelfMark, cells::kBlank}) {
+  } else if (cell == cells::kShelfEnd) {
     G.RoverHeading = 3;
     if (MapText(cells::kStockDoor) == cells::kEmpty) {
       WriteMap(cells::kStockDoor, cells::kStockDoorShut);
@@ -90,9 +88,9 @@ void ActOnCellAhead() {
     DrawStockDoor(0);
   } else if (cell == wall) {
     if (Rnd() > 0.7) TurnRound();
-  } else if (cell == switchLeft || cell == switchRight) {
+  } else if (cells::IsSwitchCell(cell)) {
     TurnRound();
-  } else if (cell == stockFull || cell == stockHalf) {
+  } else if (cells::IsStockCell(cell)) {
     TurnRound();
     WasteBattery();
   } else if (cell == ceiling) {

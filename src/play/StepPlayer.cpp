@@ -29,9 +29,7 @@ bool RoverOnPlatformBelow() {
 // Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
 void ActOnCellAhead() {
   std::string cell = MapText(G.PlayerRow, G.CellCol);
-  const std::string switchLeft{' ', cells::kBlock}, switchRight{cells::kBlock, cells::kSwitchSide};
-  const std::string stockFull{cells::kBlock, cells::kBlock}, stockHalf{cells::kBlock, ' '};
-  const std::string wall{cells::kWall, ' '}, bench{cells::kBench, ' '};
+  const std::string wall{cells::kWall, ' '};
 
   if (cell == cells::kEmpty) {
     G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
@@ -56,15 +54,15 @@ void ActOnCellAhead() {
       G.StockLock = "Stock";
       G.RoundEnded = true;
     }
-  } else if (cell == std::string{cells::kShelfMark, cells::kBlank}) {
+  } else if (cell == cells::kShelfEnd) {
     TakeFromStash();
   } else if (cell == wall) {
     // refused
-  } else if (cell == switchLeft || cell == switchRight) {
+  } else if (cells::IsSwitchCell(cell)) {
     PressSwitch();
-  } else if (cell == stockFull || cell == stockHalf) {
+  } else if (cells::IsStockCell(cell)) {
     TakeBattery();
-  } else if (cell == bench) {
+  } else if (cell == cells::kBenchCell) {
     WorkOnRobot();
   } else if (cell == cells::kRover) {
     // refused

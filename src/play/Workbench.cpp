@@ -6,20 +6,9 @@
 #include "play/PlayInternal.h"
 #include "shell/GameState.h"
 #include "sound/Sound.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/World.h"
-
-namespace {
-
-// The floor row the player must stand on to fit a part.
-int FittingRow(const std::string& part) {
-  if (part == "1") return 19;
-  if (part >= "2" && part <= "4") return 21;
-  if (part >= "5" && part <= "8") return 23;
-  return 0;
-}
-
-}  // namespace
 
 void WorkOnRobot() {
   G.MoveResult = 0;
@@ -35,7 +24,7 @@ void WorkOnRobot() {
   if (G.MoveResult == 1) {
     // The top carried box, left in its slot for now.
     play::FindTopBox(false);
-    if (G.PlayerRow != FittingRow(G.BoxPart)) G.MoveResult = 4;
+    if (G.PlayerRow != cells::FittingRow(G.BoxPart)) G.MoveResult = 4;
   }
 
   TickMessageLine();

@@ -5,14 +5,17 @@
 
 namespace {
 
+bool OnMap(int row) { return row >= 1 && row <= 25; }
+
+// The edge rule: NUL off the map or past the end of the row.
+char CharOfLine(const std::string* line, int col) {
+  if (line == nullptr || col < 1 || col > static_cast<int>(line->size())) return '\0';
+  return (*line)[static_cast<std::size_t>(col - 1)];
+}
+
 std::string TextOfLine(const std::string* line, int col, int length) {
   std::string out(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-  if (line == nullptr) return out;
-  for (int k = 0; k < length; ++k) {
-    const int at = col - 1 + k;
-    if (at >= 0 && at < static_cast<int>(line->size()))
-      out[static_cast<std::size_t>(k)] = (*line)[static_cast<std::size_t>(at)];
-  }
+  for (int k = 0; k < length; ++k) out[static_cast<std::size_t>(k)] = CharOfLine(line, col + k);
   return out;
 }
 
@@ -24,8 +27,6 @@ void WriteIntoLine(std::string* line, int col, std::string_view text) {
       (*line)[static_cast<std::size_t>(at)] = text[k];
   }
 }
-
-bool OnMap(int row) { return row >= 1 && row <= 25; }
 
 }  // namespace
 
@@ -40,6 +41,13 @@ bool IsBoxCell(std::string_view cell) {
     return a.size() < b.size();
   };
   return !less(cell, "1 ") && !less("9 ", cell);
+}
+
+int FittingRow(std::string_view part) {
+  if (part == "1") return 19;
+  if (part >= "2" && part <= "4") return 21;
+  if (part >= "5" && part <= "8") return 23;
+  return 0;
 }
 
 std::string TextOf(const std::string& line, int col, int length) {
@@ -62,4 +70,13 @@ std::string MapText(int row, int col, int length) {
 
 void WriteMap(int row, int col, std::string_view text) {
   WriteIntoLine(OnMap(row) ? &G.Map(row) : nullptr, col, text);
+}
+
+char MapChar(int row, int col) { return CharOfLine(OnMap(row) ? &G.Map(row) : nullptr, col); }
+
+bool MapCellIs(int row, int col, std::string_view cell) {
+  const std::string* line = OnMap(row) ? &G.Map(row) : nullptr;
+  for (std::size_t k = 0; k < cell.size(); ++k)
+    if (CharOfLine(line, col + static_cast<int>(k)) != cell[k]) return false;
+  return true;
 }

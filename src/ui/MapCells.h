@@ -31,6 +31,22 @@ constexpr std::string_view kRover = "C ";
 constexpr std::string_view kStockDoorShut = " |";  // the stock-room door the Rover closed
 constexpr std::string_view kTopDoorShut = "| ";    // the top-floor door, opened for charge
 constexpr std::string_view kRepairStation = " <";
+inline constexpr char kShelfEndText[] = {kShelfMark, kBlank};
+constexpr std::string_view kShelfEnd{kShelfEndText, 2};  // the stash shelf, met from its right
+inline constexpr char kBenchText[] = {kBench, kBlank};
+constexpr std::string_view kBenchCell{kBenchText, 2};
+inline constexpr char kSwitchLeftText[] = {kBlank, kBlock},
+                      kSwitchRightText[] = {kBlock, kSwitchSide};
+constexpr std::string_view kSwitchLeft{kSwitchLeftText, 2}, kSwitchRight{kSwitchRightText, 2};
+inline constexpr char kStockFullText[] = {kBlock, kBlock}, kStockHalfText[] = {kBlock, kBlank};
+constexpr std::string_view kStockFull{kStockFullText, 2};  // two batteries of the stock
+constexpr std::string_view kStockHalf{kStockHalfText, 2};  // one, where the row ends
+constexpr bool IsSwitchCell(std::string_view cell) {
+  return cell == kSwitchLeft || cell == kSwitchRight;
+}
+constexpr bool IsStockCell(std::string_view cell) {
+  return cell == kStockFull || cell == kStockHalf;
+}
 // Whether the game takes a cell for a part box: it reads "1 " to "9 ", compared as text
 // (code page 437 bytes, unsigned), so "5x" is box 5 too.
 bool IsBoxCell(std::string_view cell);
@@ -54,13 +70,17 @@ constexpr Place kStockDoor{5, 21};
 constexpr Place kTopDoor{5, 59};
 constexpr Place kRepairFloor{5, 61};  // in front of the repair station
 constexpr Place kRepairStationCell{5, 63};
-constexpr int kSwitchCol = 53;
+constexpr int kSwitchCol = 53;                   // on whichever floor the map draws it
+constexpr int kSwitchStandCol = kSwitchCol - 2;  // where the player meets it from the left
 
 // The battery stock: two rows of ten batteries, columns 5 to 14; the upper row goes first.
 constexpr int kStockFirstRow = 22;
 constexpr int kStockLastRow = 23;
 constexpr int kStockFirstCol = 5;
 constexpr int kStockBatteriesPerRow = 10;
+
+// The floor row the player must stand on to fit part `part` ("1" to "8"), 0 for no part.
+int FittingRow(std::string_view part);
 
 // The last column where the round opening may drop a box on floor row `row`: the lower
 // floors keep clear of the robot's corner.
@@ -137,7 +157,10 @@ void WriteInto(Rows& rows, int row, int col, std::string_view text);
 // The live map, `G.Map`, under the same rule.
 std::string MapText(int row, int col, int length = 2);
 void WriteMap(int row, int col, std::string_view text);
-inline char MapChar(int row, int col) { return MapText(row, col, 1)[0]; }
+char MapChar(int row, int col);
+// Whether the map reads `cell` from (row, col), as MapText(row, col, cell.size()) == cell
+// would say, without building the text: for searches that look at many cells.
+bool MapCellIs(int row, int col, std::string_view cell);
 inline std::string MapText(cells::Place place, int length = 2) {
   return MapText(place.row, place.col, length);
 }

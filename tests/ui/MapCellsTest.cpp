@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
@@ -52,9 +53,45 @@ TEST(MapText, ReadsNulOffTheMapForBothForms) {
   for (const auto& c : cases) {
     EXPECT_EQ(cells::TextOf(rows, c.row, c.col, c.length), c.expected) << c.what;
     EXPECT_EQ(MapText(c.row, c.col, c.length), c.expected) << c.what;
+    EXPECT_EQ(MapChar(c.row, c.col), c.expected[0]) << c.what;
+    EXPECT_TRUE(MapCellIs(c.row, c.col, c.expected)) << c.what;
+    std::string other = c.expected;
+    other.back() = other.back() == 'q' ? 'r' : 'q';
+    EXPECT_FALSE(MapCellIs(c.row, c.col, other)) << c.what << ": its last character differs";
   }
   EXPECT_EQ(MapChar(4, 2), 'b');
   EXPECT_EQ(MapChar(4, 81), '\0');
+  EXPECT_TRUE(MapCellIs(4, 1, "")) << "nothing to compare";
+}
+
+struct KindCase {
+  std::string cell;
+  bool stock, switchCell;
+};
+
+TEST(MapCells, TellsTheStockAndTheSwitchByBothTheirHalves) {
+  const std::string nul(1, '\0');
+  const KindCase cases[] = {
+      {"\xFE\xFE", true, false}, {"\xFE ", true, false},     {" \xFE", false, true},
+      {"\xFE\xB9", false, true}, {"\xB9\xFE", false, false}, {"\xFE" + nul, false, false},
+      {"  ", false, false},      {"\xFE", false, false},     {"\xFE\xFE\xFE", false, false},
+      {"", false, false},        {" \xB9", false, false},    {"\xB9 ", false, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(cells::IsStockCell(c.cell), c.stock) << "cell \"" << c.cell << "\"";
+    EXPECT_EQ(cells::IsSwitchCell(c.cell), c.switchCell) << "cell \"" << c.cell << "\"";
+  }
+  EXPECT_EQ(cells::kBenchCell, "\xF9 ");
+  EXPECT_EQ(cells::kShelfEnd, "S ");
+  EXPECT_EQ(cells::kSwitchStandCol, 51);
+}
+
+TEST(MapCells, FitsEachPartOnItsFloorAndNothingElse) {
+  const std::pair<std::string, int> cases[] = {
+      {"1", 19}, {"2", 21}, {"3", 21}, {"4", 21}, {"5", 23}, {"6", 23},  {"7", 23}, {"8", 23},
+      {"0", 0},  {"9", 0},  {"", 0},   {"4x", 0}, {"1 ", 0}, {"5x", 23}, {":", 0},  {"/", 0},
+  };
+  for (const auto& [part, row] : cases) EXPECT_EQ(cells::FittingRow(part), row) << "part " << part;
 }
 
 struct WriteCase {
