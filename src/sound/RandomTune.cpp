@@ -1,9 +1,9 @@
 // Made-up melodies: a phrase of random notes with small steps, grace notes an octave below,
 // no rise at the end and a long last note, appended to a music string and played.
-#include <cmath>
 #include <string>
 
 #include "platform/Random.h"
+#include "platform/Rounding.h"
 #include "platform/Services.h"
 #include "sound/Sound.h"
 
@@ -11,20 +11,11 @@ namespace {
 
 int tunePrev = 0;
 
-// Nearest whole number, halves to the even one.
-int RoundEven(double x) {
-  const double low = std::floor(x);
-  const double rest = x - low;
-  double r = low;
-  if (rest > 0.5 || (rest == 0.5 && std::fmod(low, 2.0) != 0)) r = low + 1;
-  return static_cast<int>(r);
-}
-
 // Rnd() * span + base, rounded, drawn again while above `most`.
 int Draw(double span, double base, int most) {
   int value = 0;
   do {
-    value = RoundEven(Rnd() * span + base);
+    value = static_cast<int>(RoundHalfEven(Rnd() * span + base));
   } while (value > most);
   return value;
 }
