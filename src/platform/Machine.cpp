@@ -33,3 +33,19 @@ Machine::Ending Machine::Run(int (*program)()) {
   }
   return ending;
 }
+
+const char* EndedByName(EndedBy ended) {
+  switch (ended) {
+    case EndedBy::EndProgram:
+      return "EndProgram";
+    case EndedBy::Until:
+      return "Until";
+    case EndedBy::Error:
+      return "Error";
+    case EndedBy::WindowClosed:
+      return "WindowClosed";
+    case EndedBy::None:
+      break;
+  }
+  return "None";
+}

@@ -14,6 +14,8 @@ void ResetMachineRun();
 
 // How a run of the program ended.
 enum class EndedBy { None, EndProgram, Until, Error, WindowClosed };
+// The ending's name as the simulator's state file writes it ("EndProgram", "Until", ...).
+const char* EndedByName(EndedBy ended);
 
 class Machine {
  public:

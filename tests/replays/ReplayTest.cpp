@@ -25,6 +25,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "platform/Machine.h"
 #include "platform/Png.h"
 #include "platform/ToneLog.h"
 #include "shell/GameState.h"
@@ -235,22 +236,6 @@ std::string FirstDifferentPixel(const std::string& storedPath, const Frame& repl
       << y / cellHeight + 1 << ", column " << x / 8 + 1 << "): stored " << rgb(s.rgb, first)
       << ", replayed " << rgb(r, first);
   return out.str();
-}
-
-const char* EndedByName(EndedBy e) {
-  switch (e) {
-    case EndedBy::EndProgram:
-      return "EndProgram";
-    case EndedBy::Until:
-      return "Until";
-    case EndedBy::Error:
-      return "Error";
-    case EndedBy::WindowClosed:
-      return "WindowClosed";
-    case EndedBy::None:
-      break;
-  }
-  return "None";
 }
 
 // The bottom text row as the player reads it (UTF-8, "?" where no single glyph stands) and

@@ -152,22 +152,6 @@ bool WriteShot(const Ega& ega, const std::string& path) {
   return false;
 }
 
-const char* EndedByName(EndedBy e) {
-  switch (e) {
-    case EndedBy::EndProgram:
-      return "EndProgram";
-    case EndedBy::Until:
-      return "Until";
-    case EndedBy::Error:
-      return "Error";
-    case EndedBy::WindowClosed:
-      return "WindowClosed";
-    case EndedBy::None:
-      break;
-  }
-  return "None";
-}
-
 // The game state as JSON with the run's own two members added at the end.
 std::string StateJson(EndedBy ended, double seconds) {
   std::string json = GameStateJson(G);
