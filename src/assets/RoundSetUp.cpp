@@ -62,10 +62,13 @@ void SetUpRound() {
 
   // The car, drawn and captured with whatever the map leaves inside its rectangle,
   // then wiped again by drawing the capture over itself.
-  DrawBox(312, 294, 343, 335, 15);
-  FloodFill(315, 308, 1, 15);
-  CaptureBlock(312, 294, 343, 335, G.CarSprite);
-  PutBlock(312, 294, G.CarSprite, PutMode::Xor);
+  constexpr int carLeft = cells::kCarX, carTop = cells::CarY(0);
+  constexpr int carRight = carLeft + cells::kCarWidth - 1,
+                carBottom = carTop + cells::kCarHeight - 1;
+  DrawBox(carLeft, carTop, carRight, carBottom, 15);
+  FloodFill(carLeft + 3, carTop + 14, 1, 15);
+  CaptureBlock(carLeft, carTop, carRight, carBottom, G.CarSprite);
+  PutBlock(carLeft, carTop, G.CarSprite, PutMode::Xor);
 
   // The shaft, all colour 1 inside.
   DrawBox(310, 42, 345, 340, 1);
@@ -77,5 +80,5 @@ void SetUpRound() {
   G.ElevatorFloor = 0;
   G.ElevatorStep = -2;
   G.ElevatorTarget = 9;
-  PutBlock(312, G.ElevatorY, G.CarSprite, PutMode::Xor);
+  PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
 }

@@ -54,12 +54,17 @@ struct KeypadKey {
 };
 
 constexpr std::array kKeypadKeys = {
-    KeypadKey{HostKey::Keypad7, '7', 71},      KeypadKey{HostKey::Keypad8, '8', 72},
-    KeypadKey{HostKey::Keypad9, '9', 73},      KeypadKey{HostKey::Keypad4, '4', 75},
-    KeypadKey{HostKey::Keypad5, '5', 0},       KeypadKey{HostKey::Keypad6, '6', 77},
-    KeypadKey{HostKey::Keypad1, '1', 79},      KeypadKey{HostKey::Keypad2, '2', 80},
-    KeypadKey{HostKey::Keypad3, '3', 81},      KeypadKey{HostKey::Keypad0, '0', 82},
-    KeypadKey{HostKey::KeypadPeriod, '.', 83},
+    KeypadKey{HostKey::Keypad7, '7', kScanHome},
+    KeypadKey{HostKey::Keypad8, '8', kScanUp},
+    KeypadKey{HostKey::Keypad9, '9', kScanPageUp},
+    KeypadKey{HostKey::Keypad4, '4', kScanLeft},
+    KeypadKey{HostKey::Keypad5, '5', 0},
+    KeypadKey{HostKey::Keypad6, '6', kScanRight},
+    KeypadKey{HostKey::Keypad1, '1', kScanEnd},
+    KeypadKey{HostKey::Keypad2, '2', kScanDown},
+    KeypadKey{HostKey::Keypad3, '3', kScanPageDown},
+    KeypadKey{HostKey::Keypad0, '0', kScanInsert},
+    KeypadKey{HostKey::KeypadPeriod, '.', kScanDelete},
 };
 
 std::string Byte(int byte) { return std::string(1, static_cast<char>(byte)); }

@@ -133,6 +133,7 @@ constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
 // The car's x never changes; its top stands at CarY(floor), one storey being 28 pixels.
 constexpr int kCarX = 312;
 constexpr int CarY(int floor) { return 294 - 28 * floor; }
+constexpr int kCarWidth = 32, kCarHeight = 42;  // the car's box, its outline included
 // Riders stand this far below the car's top: where they would stand on the car's floor row.
 constexpr int kPlayerInCarY = 12;
 constexpr int kRoverInCarY = 18;

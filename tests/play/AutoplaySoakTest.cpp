@@ -117,7 +117,7 @@ TEST(AutoplaySoak, RoundsKeepTheInvariantAndTheChargeAndEnd) {
     SCOPED_TRACE("seed " + std::to_string(run.seed) + ", stray keys " +
                  std::to_string(run.strayKeys));
     EXPECT_EQ(Soak(run), "");
-    won += G.RobotState == 2;
+    won += G.RobotState == kRobotOn;
   }
   if (std::getenv("SOAK_TRACE")) std::fprintf(stderr, "%d of %zu won\n", won, runs.size());
 }

@@ -185,17 +185,18 @@ TEST_P(Switch, NeedsTheCompleteRobotAndAFullBattery) {
   const bool ended = PlayFor("Right", 1);
   const bool on = GetParam().message.empty();
   EXPECT_EQ(ended, on);
-  EXPECT_EQ(G.RobotState, on ? 2 : GetParam().robotState);
+  EXPECT_EQ(G.RobotState, on ? kRobotOn : GetParam().robotState);
   EXPECT_EQ(G.PlayerX, on ? 411 : 48 * 8);
   if (!on) {
     EXPECT_TRUE(Shows(25, 4, GetParam().message, 14));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(States, Switch,
-                         ::testing::Values(SwitchCase{0, 300, " Robot assembly is not complete! "},
-                                           SwitchCase{1, 99, " You must have one full battery! "},
-                                           SwitchCase{1, 100, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    States, Switch,
+    ::testing::Values(SwitchCase{kRobotIncomplete, 300, " Robot assembly is not complete! "},
+                      SwitchCase{kRobotComplete, 99, " You must have one full battery! "},
+                      SwitchCase{kRobotComplete, 100, ""}));
 
 }  // namespace
 }  // namespace playtest

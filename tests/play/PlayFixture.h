@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "sound/Sound.h"
 #include "support/Blocks.h"
 #include "support/Headless.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 
@@ -154,7 +156,7 @@ class PlayTest : public HeadlessTest {
   static std::string CellAt(int row, int col) {
     return G.Map(row).substr(static_cast<std::size_t>(col - 1), 2);
   }
-  static void Write(int row, int col, const std::string& text) {
+  static void Write(int row, int col, std::string_view text) {
     G.Map(row).replace(static_cast<std::size_t>(col - 1), text.size(), text);
   }
 
@@ -216,7 +218,7 @@ class PlayTest : public HeadlessTest {
     G.PlayerY = 14 * row - 16;
     G.PlayerCarState = kCarAway;
     G.PlayerLift = 0;
-    Write(row, col, "D ");
+    Write(row, col, cells::kPlayer);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
   }
 
@@ -232,7 +234,7 @@ class PlayTest : public HeadlessTest {
     G.RoverY = 14 * row - 10;
     G.RoverCarState = kCarAway;
     G.RoverLift = 0;
-    Write(row, col, "C ");
+    Write(row, col, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
 

@@ -259,7 +259,7 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
   Play("Right");  // the win ends the round without Esc
   EXPECT_EQ(G.RobotState, kRobotOn);
   EXPECT_EQ(G.PlayerX, 411);
-  EXPECT_EQ(CellAt(17, 51), "D ");
+  EXPECT_EQ(CellAt(17, 51), cells::kPlayer);
   EXPECT_EQ(G.Score, static_cast<float>(GetParam().batteriesLeft * 100 + charge));
 }
 
@@ -306,7 +306,7 @@ TEST_P(OpeningBoxSearch, EndsWithEveryFreeCellFilled) {
     EXPECT_TRUE(cell[0] >= '1' && cell[0] <= '8' && cell[1] == ' ')
         << "row " << cells[i].first << ", column " << cells[i].second << " reads " << cell;
   }
-  EXPECT_EQ(G.PlayerCarState, 2);  // the opening went on to put the player in the car
+  EXPECT_EQ(G.PlayerCarState, kInCar);  // the opening went on to put the player in the car
 }
 
 INSTANTIATE_TEST_SUITE_P(FreeCells, OpeningBoxSearch, ::testing::Values(8, 7, 1));

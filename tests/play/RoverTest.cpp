@@ -52,7 +52,7 @@ TEST_P(RoverAhead, CellAheadDecidesStepOrTurn) {
   EXPECT_EQ(G.RoverHeading, c.headingAfter);
   EXPECT_EQ(G.RoverCol, c.steps ? ahead : 49);
   EXPECT_EQ(G.RoverX, (G.RoverCol - 1) * 8 - 1);
-  EXPECT_EQ(CellAt(15, G.RoverCol), "C ");
+  EXPECT_EQ(CellAt(15, G.RoverCol), cells::kRover);
 }
 
 const std::string kCeiling{'\xC4', '\xC4'};
@@ -181,7 +181,7 @@ TEST_F(Rover, OpensTheClosedStockRoomDoorAndWalksThrough) {
   G.RoverHeading = 3;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 21);
-  EXPECT_EQ(CellAt(5, 21), "C ");
+  EXPECT_EQ(CellAt(5, 21), cells::kRover);
   EXPECT_EQ(GetPixel(171, 49), 0);
   RoverTick();
   EXPECT_EQ(G.RoverCol, 23);
@@ -230,7 +230,7 @@ TEST_F(Rover, CallsALiftOneStoreyPerTickThenStepsOn) {
   RoverTick();
   EXPECT_EQ(G.RoverCol, 55);
   EXPECT_EQ(G.RoverLift, 9);
-  EXPECT_EQ(CellAt(G.RoverRow, 55), "C ");
+  EXPECT_EQ(CellAt(G.RoverRow, 55), cells::kRover);
 }
 
 // Taking a box while standing on a lift platform sends the Rover home off the lift: the
@@ -259,7 +259,7 @@ TEST_P(BoxFromAPlatform, TheRoverGoesHomeOffTheLift) {
   EXPECT_EQ(G.LiftPos(9), 28);
   EXPECT_EQ(G.RoverRow, 5);
   EXPECT_EQ(G.RoverCol, 11);
-  EXPECT_EQ(CellAt(5, 11), "C ");
+  EXPECT_EQ(CellAt(5, 11), cells::kRover);
   EXPECT_EQ(play::CheckRoundInvariant(), "") << DumpMap();
 }
 
@@ -370,7 +370,7 @@ TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
   EXPECT_EQ(G.BatteryCharge, 300);
   EXPECT_EQ(G.RoverCol, roverCol);
   EXPECT_EQ(G.RoverHeading, 3);
-  EXPECT_EQ(CellAt(G.PlayerRow, G.PlayerCol), "D ");
+  EXPECT_EQ(CellAt(G.PlayerRow, G.PlayerCol), cells::kPlayer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocked, PlayersBoxHome, ::testing::Values(true, false));
@@ -389,12 +389,12 @@ TEST_P(FallOntoRover, RoverLeavesTheCarThePlayerLandsIn) {
   Play("Right Esc");
   EXPECT_EQ(G.PlayerRow, 15);
   EXPECT_EQ(G.PlayerCarState, kInCar);
-  EXPECT_EQ(CellAt(15, 41), "D ");
+  EXPECT_EQ(CellAt(15, 41), cells::kPlayer);
   if (homeFree) {
     EXPECT_EQ(G.RoverRow, 5);
     EXPECT_EQ(G.RoverCol, 11);
     EXPECT_EQ(G.RoverCarState, kCarAway);
-    EXPECT_EQ(CellAt(5, 11), "C ");
+    EXPECT_EQ(CellAt(5, 11), cells::kRover);
   } else {
     EXPECT_EQ(CellAt(5, 11), "6 ");  // the box stays where it lies
   }
@@ -413,7 +413,7 @@ TEST_F(Rover, PlayerDoesNotDropOntoThePlatformTheRoverStandsOn) {
   EXPECT_EQ(G.PlayerCol, 53);
   EXPECT_EQ(G.PlayerRow, 9);
   EXPECT_EQ(G.BatteryCharge, 200);
-  EXPECT_EQ(CellAt(13, 55), "C ");
+  EXPECT_EQ(CellAt(13, 55), cells::kRover);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST_F(Steps, WalkMovesTheFigureAndItsMapCell) {
   Play("Right Right Left Esc");
   EXPECT_EQ(G.PlayerCol, 49);
   EXPECT_EQ(G.PlayerX, 48 * 8);
-  EXPECT_EQ(CellAt(15, 49), "D ");
+  EXPECT_EQ(CellAt(15, 49), cells::kPlayer);
   EXPECT_EQ(CellAt(15, 47), "  ");
   EXPECT_EQ(CellAt(15, 51), "  ");
 }
@@ -60,7 +60,7 @@ TEST_F(Steps, RepairRoomBouncesInFrontOfTheStationAndClosesBehindThePlayer) {
   before = Sounded().size();
   Play("Left Esc");  // back to 59: the door stays open
   EXPECT_EQ(Sounded().size(), before);
-  EXPECT_EQ(CellAt(5, 59), "D ");
+  EXPECT_EQ(CellAt(5, 59), cells::kPlayer);
   EXPECT_EQ(GetPixel(467, 49), 0);
   Play("Left Esc");  // out at 57: it closes behind the player
   EXPECT_EQ(G.PlayerCol, 57);
@@ -113,7 +113,7 @@ TEST_P(Shaft, EnterTheCarFallOrStandInItsWay) {
   EXPECT_EQ(G.PlayerRow, c.endRow);
   EXPECT_EQ(G.PlayerY, 14 * c.endRow - 16);
   EXPECT_EQ(G.PlayerCarState, c.carState);
-  EXPECT_EQ(CellAt(c.endRow, 41), "D ");
+  EXPECT_EQ(CellAt(c.endRow, 41), cells::kPlayer);
   if (c.endRow != c.row) {
     EXPECT_EQ(CellAt(c.row, 41), "  ");
   }
@@ -187,7 +187,7 @@ TEST_P(Drop, SteppingAboveAPlatformDropsOntoItForTenCharge) {
   EXPECT_EQ(G.PlayerCol, c.col);
   EXPECT_EQ(G.PlayerLift, c.lift);
   EXPECT_EQ(G.PlayerRow, c.endRow);
-  EXPECT_EQ(CellAt(c.endRow, c.col), "D ");
+  EXPECT_EQ(CellAt(c.endRow, c.col), cells::kPlayer);
   EXPECT_EQ(G.BatteryCharge, 200 - c.charge);
 }
 

@@ -38,7 +38,7 @@ int StockInMap() {
 struct EndScreen {
   bool seen = false;
   double atSeconds = 0;
-  int robotState = 0, partsFitted = 0, charge = 0, stock = 0;
+  int robotState = kRobotIncomplete, partsFitted = 0, charge = 0, stock = 0;
   float score = 0;
   std::string moveCause;
   std::string youWin, scoreLine, buildAnother;
@@ -121,7 +121,7 @@ TEST_F(WonRoundTest, TheAutopilotsKeysWinARoundAndYesBuildsAnother) {
   ASSERT_FALSE(pilot.Rounds().empty());
 
   // The won round and its score: every battery left in the stock, both rows, plus the charge.
-  EXPECT_EQ(end.robotState, 2);
+  EXPECT_EQ(end.robotState, kRobotOn);
   EXPECT_EQ(end.partsFitted, 8);
   EXPECT_EQ(end.score, static_cast<float>(end.stock * 100 + end.charge));
   EXPECT_LT(end.stock, 20);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Host.h"
+#include "platform/KeyCodes.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 
@@ -52,16 +53,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadKeyCase{"TopByte", "\xff", "\xff", 255, 255, kDigitBefore},
         ReadKeyCase{"Digit7", "7", "7", 55, 55, 7}, ReadKeyCase{"Digit0", "0", "0", 48, 48, 0},
         ReadKeyCase{"Digit9", "9", "9", 57, 57, 9},
-        ReadKeyCase{"EnterLeavesChar", "\r", "\r", 13, kCharBefore, kDigitBefore},
-        ReadKeyCase{"TabLeavesChar", "\t", "\t", 9, kCharBefore, kDigitBefore},
+        ReadKeyCase{"EnterLeavesChar", "\r", "\r", keys::kEnter, kCharBefore, kDigitBefore},
+        ReadKeyCase{"TabLeavesChar", "\t", "\t", keys::kTab, kCharBefore, kDigitBefore},
         ReadKeyCase{"CtrlZLeavesChar", "\x1a", "\x1a", 26, kCharBefore, kDigitBefore},
-        ReadKeyCase{"EscSetsChar", "\x1b", "\x1b", 27, 27, kDigitBefore},
+        ReadKeyCase{"EscSetsChar", "\x1b", "\x1b", keys::kEsc, keys::kEsc, kDigitBefore},
         ReadKeyCase{"Space", " ", " ", 32, 32, kDigitBefore},
-        ReadKeyCase{"UpArrow", std::string("\0H", 2), "H", 327, kCharBefore, kDigitBefore},
-        ReadKeyCase{"DownArrow", std::string("\0P", 2), "P", 335, kCharBefore, kDigitBefore},
-        ReadKeyCase{"LeftArrow", std::string("\0K", 2), "K", 330, kCharBefore, kDigitBefore},
-        ReadKeyCase{"RightArrow", std::string("\0M", 2), "M", 332, kCharBefore, kDigitBefore},
-        ReadKeyCase{"ShiftTab", std::string("\0\x0f", 2), "\x0f", 270, kCharBefore, kDigitBefore}),
+        ReadKeyCase{"UpArrow", std::string("\0H", 2), "H", keys::kUp, kCharBefore, kDigitBefore},
+        ReadKeyCase{"DownArrow", std::string("\0P", 2), "P", keys::kDown, kCharBefore,
+                    kDigitBefore},
+        ReadKeyCase{"LeftArrow", std::string("\0K", 2), "K", keys::kLeft, kCharBefore,
+                    kDigitBefore},
+        ReadKeyCase{"RightArrow", std::string("\0M", 2), "M", keys::kRight, kCharBefore,
+                    kDigitBefore},
+        ReadKeyCase{"ShiftTab", std::string("\0\x0f", 2), "\x0f", keys::kShiftTab, kCharBefore,
+                    kDigitBefore}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using ReadKeySequenceTest = HeadlessTest;
@@ -73,7 +78,7 @@ TEST_F(ReadKeySequenceTest, EnterAfterAnEmptyPollFindsTheUnderscore) {
   ReadKey(text, code, keyChar, digit);
   PushKeystroke("\r");
   ReadKey(text, code, keyChar, digit);
-  EXPECT_EQ(code, 13);
+  EXPECT_EQ(code, keys::kEnter);
   EXPECT_EQ(keyChar, 95);
 }
 
@@ -108,8 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         LastKeyCase{"Nothing", {}, "", 0, 0, 0},
         LastKeyCase{"OneLetter", {"q"}, "q", 113, 81, kDigitBefore},
         // KeyChar stays as "y" left it; the digit as "5" left it.
-        LastKeyCase{"ArrowAfterLetters", {"5", "x", "y", std::string("\0M", 2)}, "M", 332, 89, 5},
-        LastKeyCase{"EnterAfterDigit", {"3", "\r"}, "\r", 13, 51, 3},
+        LastKeyCase{
+            "ArrowAfterLetters", {"5", "x", "y", std::string("\0M", 2)}, "M", keys::kRight, 89, 5},
+        LastKeyCase{"EnterAfterDigit", {"3", "\r"}, "\r", keys::kEnter, 51, 3},
         LastKeyCase{"FullBuffer",
                     {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "a", "b", "c", "d", "e"},
                     "e",

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/MapCells.h"
 #include "world/World.h"
 #include "world/WorldFixture.h"
 
@@ -48,7 +49,7 @@ class ElevatorTest : public worldtest::WorldTest {
     G.PlayerX = (col - 1) * 8;
     G.PlayerRow = FloorRow(G.ElevatorFloor);
     G.PlayerY = G.ElevatorY + 12;
-    G.Map(G.PlayerRow).replace(static_cast<std::size_t>(col - 1), 2, "D ");
+    G.Map(G.PlayerRow).replace(static_cast<std::size_t>(col - 1), 2, cells::kPlayer);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
   }
 
@@ -58,7 +59,7 @@ class ElevatorTest : public worldtest::WorldTest {
     G.RoverX = (col - 1) * 8 - 1;
     G.RoverRow = FloorRow(G.ElevatorFloor);
     G.RoverY = G.ElevatorY + 18;
-    G.Map(G.RoverRow).replace(static_cast<std::size_t>(col - 1), 2, "C ");
+    G.Map(G.RoverRow).replace(static_cast<std::size_t>(col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
 
@@ -262,13 +263,13 @@ TEST_F(ElevatorTest, RidersLeaveTheMapDuringTheRideAndComeBackAtTheNewFloor) {
       EXPECT_EQ(G.PlayerRow, newRow);
       EXPECT_EQ(G.PlayerY, FloorY(c.to) + 12);
       EXPECT_EQ(G.PlayerX, playerX);
-      EXPECT_EQ(G.Map(newRow).substr(40, 2), "D ");
+      EXPECT_EQ(G.Map(newRow).substr(40, 2), cells::kPlayer);
     }
     if (c.rover) {
       EXPECT_EQ(G.RoverRow, newRow);
       EXPECT_EQ(G.RoverY, FloorY(c.to) + 18);
       EXPECT_EQ(G.RoverX, roverX);
-      EXPECT_EQ(G.Map(newRow).substr(static_cast<std::size_t>(roverCol - 1), 2), "C ");
+      EXPECT_EQ(G.Map(newRow).substr(static_cast<std::size_t>(roverCol - 1), 2), cells::kRover);
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 #include "world/WorldFixture.h"
@@ -63,7 +64,7 @@ class LiftTest : public worldtest::WorldTest {
     G.PlayerCol = g.col;
     G.PlayerX = (g.col - 1) * 8;
     G.PlayerY = 14 * row - 16;
-    G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, "D ");
+    G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, cells::kPlayer);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
   }
 
@@ -74,7 +75,7 @@ class LiftTest : public worldtest::WorldTest {
     G.RoverCol = g.col;
     G.RoverX = (g.col - 1) * 8 - 1;
     G.RoverY = 14 * row - 10;
-    G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, "C ");
+    G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
 
@@ -318,12 +319,12 @@ TEST_F(LiftTest, RidersAreCarriedAndTheirCellsMove) {
       EXPECT_EQ(G.RoverRow, newRow);
       EXPECT_EQ(G.RoverY, 14 * newRow - 10);
       EXPECT_EQ(G.RoverX, x);
-      EXPECT_EQ(G.Map(newRow).substr(at, 2), "C ");
+      EXPECT_EQ(G.Map(newRow).substr(at, 2), cells::kRover);
     } else {
       EXPECT_EQ(G.PlayerRow, newRow);
       EXPECT_EQ(G.PlayerY, 14 * newRow - 16);
       EXPECT_EQ(G.PlayerX, x);
-      EXPECT_EQ(G.Map(newRow).substr(at, 2), "D ");
+      EXPECT_EQ(G.Map(newRow).substr(at, 2), cells::kPlayer);
     }
     // Going up, the rider's old cell becomes the column under the platform.
     EXPECT_EQ(G.Map(row).substr(at, 2), (up ? std::string{kColumn, ' '} : std::string("  ")));

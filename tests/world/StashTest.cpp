@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/MapCells.h"
 #include "world/World.h"
 #include "world/WorldFixture.h"
 
@@ -38,7 +39,7 @@ class StashTest : public worldtest::WorldTest {
     G.RoverCol = col;
     G.RoverX = (col - 1) * 8 - 1;
     G.RoverY = 14 * row - 10;
-    G.Map(row).replace(static_cast<std::size_t>(col - 1), 2, "C ");
+    G.Map(row).replace(static_cast<std::size_t>(col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
 };
@@ -93,7 +94,7 @@ TEST_F(StashTest, BoxGoesToTheLowestEmptyPlaceAndTheRoverGoesHome) {
     EXPECT_EQ(G.RoverX, 79);
     EXPECT_EQ(G.RoverY, 60);
     EXPECT_EQ(G.RoverCarState, kCarAway);
-    EXPECT_EQ(G.Map(5).substr(10, 2), "C ");
+    EXPECT_EQ(G.Map(5).substr(10, 2), cells::kRover);
     EXPECT_EQ(G.Map(13), std::string(80, ' '));
     for (int y = 0; y < 15; ++y)
       for (int x = 0; x < 17; ++x) ASSERT_EQ(GetPixel(79 + x, 60 + y), RoverColour(x, y));
