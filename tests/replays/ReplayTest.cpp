@@ -76,6 +76,9 @@ const std::vector<Replay>& Replays() {
       {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "109.2", "109.6", "112.2"}, {}},
       // A broken part tried at the workbench.
       {"broken_part", 94, 100, {"70.6", "75.8", "79.5"}, {}},
+      // A part fitted right after Tab: the flash's half-second pause counts from the Tab, so
+      // the clang back into the play palette comes late, and the frame is still flashed.
+      {"fit_after_tab", 29, 60, {"44.55"}, {}},
       // Tab and Shift+Tab: the Rover at full speed roams, rides, files every box it finds
       // and wastes batteries at the stock, then slows down.
       {"fast_rover", 5, 700, {"60", "200", "330", "440", "500.5"}, {"200", "420"}},
