@@ -9,8 +9,8 @@ import puppeteer from "puppeteer-core";
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
-// Serves `dir` on a free port of 127.0.0.1; `sent.bytes` counts the bytes of every answer,
-// the page's whole transfer.
+// Serves `dir` over HTTP on 127.0.0.1, at an address the system picks; `sent.bytes` counts
+// the bytes of every answer, the page's whole transfer.
 export function serve(dir) {
   const sent = { bytes: 0 };
   const server = http.createServer((req, res) => {
