@@ -23,8 +23,11 @@
 #include "play/RoundCheck.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"
+#include "support/Stock.h"
 
 namespace {
+
+using testsupport::StockInMap;
 
 int SoakRounds() {
   const char* env = std::getenv("BOTLAB_SOAK_SEEDS");
@@ -34,15 +37,6 @@ int SoakRounds() {
 
 constexpr const char* kSeed78Lead =
     "n F H Left F g R 1 Down Right c Up H Left R 3 Right Left Down H Right E a";
-
-// The batteries standing in the stock, both rows.
-int StockInMap() {
-  int n = 0;
-  for (int row : {22, 23}) {
-    for (int col = 5; col <= 14; ++col) n += G.Map(row)[col - 1] == '\xFE';
-  }
-  return n;
-}
 
 struct SoakRun {
   int seed = 0;

@@ -20,20 +20,14 @@
 #include "support/Files.h"
 #include "support/Headless.h"
 #include "support/Sim.h"
+#include "support/Stock.h"
 
 namespace {
 
+using testsupport::StockInMap;
+
 // A seed whose round needs the lifts, a broken part repaired and batteries from the stock.
 constexpr int kSeed = 87;
-
-// The batteries still standing in the stock, both rows, counted off the map.
-int StockInMap() {
-  int n = 0;
-  for (int row : {22, 23}) {
-    for (int col = 5; col <= 14; ++col) n += G.Map(row)[col - 1] == '\xFE';
-  }
-  return n;
-}
 
 struct EndScreen {
   bool seen = false;
