@@ -101,9 +101,6 @@ bool Broken(int machine) { return G.MachineStatus(machine) == "Broke"; }
 bool PartBroken(const std::string& part) {
   return !part.empty() && G.PartStatus(part[0] - '0') == "Broke";
 }
-bool RoverInStockRoom() {
-  return G.RoverRow == cells::kStockDoor.row && G.RoverCol < cells::kStockDoor.col;
-}
 bool InStockRoom(int row, int col) {
   return row == cells::kStockDoor.row && col < cells::kStockDoor.col;
 }
@@ -153,7 +150,6 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
       return fromCol < col ? access.leave : access.enter;
     return true;
   }
-  (void)fromRow;
   if (cell == cells::kEmpty || cell == cells::kPlayer) return true;
   if (cell == cells::kRover) {
     extra = 6;
@@ -597,7 +593,7 @@ std::string Autopilot::DecideInRound() {
   const std::string doorCell = MapText(cells::kStockDoor);
   const bool doorOpen = doorCell == cells::kEmpty || doorCell == cells::kPlayer;
   const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
-  const bool roverInRoom = RoverInStockRoom();
+  const bool roverInRoom = InStockRoom(G.RoverRow, G.RoverCol);
   const bool roverComing = (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
                            ((G.RoverCarState == kInCar || G.RoverCarState == kCarCalled) &&
                             G.ElevatorTarget == FloorOfRow(kTopRow)) ||
