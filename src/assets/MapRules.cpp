@@ -253,8 +253,10 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   const std::set<Cell> reach = ReachableCells(rows);
 
-  // The workbench, met on the floors 19, 21 and 23.
-  for (int row : {19, 21, 23}) {
+  // The workbench, met on every floor row a part is fitted from.
+  std::set<int> fittingRows;
+  for (char part = '1'; part <= '8'; ++part) fittingRows.insert(FittingRow(std::string(1, part)));
+  for (int row : fittingRows) {
     bool found = false;
     for (int col = 5; col <= 77 && !found; col += 2) {
       if (CellText(rows, row, col) != kBenchCell) continue;
