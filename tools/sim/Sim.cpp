@@ -218,7 +218,7 @@ int Run(const Options& o) {
 
   HeadlessHost host(o.config);
   try {
-    host.SetKeyScript(o.autoplay ? "" : script);
+    host.SetKeyScript(script);  // with the autopilot only to check it
   } catch (const std::invalid_argument& e) {
     throw BadArguments(o.keysPath + ": " + e.what());
   }
@@ -228,24 +228,14 @@ int Run(const Options& o) {
   pilotOptions.rounds = o.autoplayRounds;
   autopilot::Autopilot pilot(pilotOptions);
   std::vector<std::string> lead;
+  std::size_t nextLead = 0;
   if (o.autoplay) {
-    try {
-      host.SetKeyScript(script);  // only to check it
-    } catch (const std::invalid_argument& e) {
-      throw BadArguments(o.keysPath + ": " + e.what());
-    }
     host.SetKeyScript("");
     lead = ScriptChunks(script);
-  }
-  std::size_t nextLead = 0;
-  std::string recorded;
-  if (o.autoplay) {
     host.SetKeySource([&]() -> std::string {
       if (nextLead < lead.size()) return pilot.Type(lead[nextLead++]);
       return pilot.Next();
     });
-  } else if (!o.recordPath.empty()) {
-    recorded = script;
   }
   Machine machine(host);
   Ega& ega = machine.ega();
@@ -294,11 +284,7 @@ int Run(const Options& o) {
     filesOk = false;
   }
   if (!o.recordPath.empty()) {
-    std::ofstream out(o.recordPath, std::ios::binary);
-    out << (o.autoplay ? pilot.Keys() : recorded);
-    out.close();
-    if (!out) std::cerr << "botlab-sim: cannot write " << o.recordPath << "\n";
-    filesOk = filesOk && static_cast<bool>(out);
+    filesOk = WriteTextFile(o.recordPath, o.autoplay ? pilot.Keys() : script) && filesOk;
   }
   if (o.autoplay) {
     int round = 0;
