@@ -359,21 +359,14 @@ void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool rep
   if (demo_.Active()) SetKeySource(nullptr);
   PushKeystroke(keystroke);
   ++keysArrived_;
-  if (repeats) {
-    held_ = scancode;
-    heldKeystroke_ = keystroke;
-    nextRepeat_ = RealSeconds() + kTypematicDelaySeconds;
-  }
+  if (repeats) typematic_.Press(scancode, keystroke, RealSeconds());
 }
 
 void SdlHost::Repeat(double now) {
-  if (held_ == SDL_SCANCODE_UNKNOWN) return;
-  // After a long stall (a dragged window) repeat once rather than in a burst.
-  if (now >= nextRepeat_) {
-    PushKeystroke(heldKeystroke_);
-    ++keysArrived_;
-    nextRepeat_ = std::max(nextRepeat_ + kTypematicIntervalSeconds, now);
-  }
+  const std::string keystroke = typematic_.Due(now);
+  if (keystroke.empty()) return;
+  PushKeystroke(keystroke);
+  ++keysArrived_;
 }
 
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
@@ -390,7 +383,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (!route.toGame) {
     // The window's key, or a key that only took the help away: nothing reaches the game,
     // not even the text it would type.
-    held_ = SDL_SCANCODE_UNKNOWN;
+    typematic_.Release();
     pendingTextKey_ = SDL_SCANCODE_UNKNOWN;
     dropText_ = true;
     return;
@@ -400,13 +393,11 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     // the typematic repeat. Like every key of the player's, it ends the demo.
     if (demo_.Active()) SetKeySource(nullptr);
     ++keysArrived_;
-    held_ = sym.scancode;
-    heldKeystroke_ = keystroke;
-    nextRepeat_ = RealSeconds() + kTypematicDelaySeconds;
+    typematic_.Press(sym.scancode, keystroke, RealSeconds());
     dropText_ = true;
   } else {
     // A key that types text: the text event that follows will bring its character.
-    held_ = SDL_SCANCODE_UNKNOWN;
+    typematic_.Release();
     pendingTextKey_ = sym.scancode;
   }
 }
@@ -447,7 +438,7 @@ void SdlHost::SyncPause() {
     }
   }
   if (sound_ != nullptr) sound_->SetHeld(paused);
-  held_ = SDL_SCANCODE_UNKNOWN;
+  typematic_.Release();
   needPresent_ = true;
 }
 
@@ -492,7 +483,7 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
     case SDL_WINDOWEVENT_MINIMIZED:
-      held_ = SDL_SCANCODE_UNKNOWN;  // a key released elsewhere must not repeat for ever
+      typematic_.Release();  // a key released elsewhere must not repeat for ever
       controls_.FocusLost();
       SyncPause();
       break;
@@ -529,7 +520,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       HandleKeyDown(event.key);
       break;
     case SDL_KEYUP:
-      if (event.key.keysym.scancode == held_) held_ = SDL_SCANCODE_UNKNOWN;
+      typematic_.Release(event.key.keysym.scancode);
       Act(controls_.KeyUp(WindowKeyFor(event.key.keysym.scancode), RealSeconds()));
       break;
     case SDL_TEXTINPUT: {
@@ -575,7 +566,7 @@ std::string SdlHost::OverlayWanted(double now) const {
 double SdlHost::NextWake(double now) const {
   double wake = 1.0;  // look at the window at least once a second
   if (ega_ == nullptr) return wake;
-  if (held_ != SDL_SCANCODE_UNKNOWN) wake = std::min(wake, nextRepeat_ - now);
+  wake = typematic_.Until(now, wake);
   const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
   if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
   if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {

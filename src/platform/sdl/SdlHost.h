@@ -28,6 +28,7 @@
 #include "platform/KeyScript.h"
 #include "platform/PausableClock.h"
 #include "platform/Settings.h"
+#include "platform/Typematic.h"
 #include "platform/WindowControls.h"
 
 class Ega;
@@ -109,11 +110,8 @@ class SdlHost : public Host {
   double lastPresent_ = -1e9;
   double frameSeconds_ = 1.0 / 60;
 
-  // Typematic repeat of the key held down.
-  SDL_Scancode held_ = SDL_SCANCODE_UNKNOWN;
-  std::string heldKeystroke_;
-  double nextRepeat_ = 0;
-  bool dropText_ = false;  // the text of an operating-system repeat is not typed
+  Typematic<SDL_Scancode> typematic_;  // repeat of the key held down
+  bool dropText_ = false;              // the text of an operating-system repeat is not typed
   SDL_Scancode pendingTextKey_ = SDL_SCANCODE_UNKNOWN;  // key whose text event is due
 
   double RealSeconds() const;

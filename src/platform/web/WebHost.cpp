@@ -124,17 +124,13 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   if (autoRepeat) return gameKey;  // our own typematic repeat stands in for the system's
   PageStartAudio();
   Type(keystroke);
-  heldCode_ = key.code;
-  heldKeystroke_ = keystroke;
-  nextRepeat_ = Now() + kTypematicDelaySeconds;
+  typematic_.Press(std::string(key.code), keystroke, Now());
   return gameKey;
 }
 
-void WebHost::KeyUp(const std::string& code) {
-  if (code == heldCode_) heldCode_.clear();
-}
+void WebHost::KeyUp(const std::string& code) { typematic_.Release(code); }
 
-void WebHost::LoseFocus() { heldCode_.clear(); }  // a key released elsewhere must not repeat
+void WebHost::LoseFocus() { typematic_.Release(); }  // a key released elsewhere must not repeat
 
 void WebHost::Type(const std::string& keystroke) {
   PushKeystroke(keystroke);
@@ -142,10 +138,8 @@ void WebHost::Type(const std::string& keystroke) {
 }
 
 void WebHost::Repeat(double now) {
-  if (heldCode_.empty() || now < nextRepeat_) return;
-  Type(heldKeystroke_);
-  // After a long stall repeat once rather than in a burst.
-  nextRepeat_ = std::max(nextRepeat_ + kTypematicIntervalSeconds, now);
+  const std::string keystroke = typematic_.Due(now);
+  if (!keystroke.empty()) Type(keystroke);
 }
 
 bool WebHost::BlinkOn(double now) const {
@@ -155,7 +149,7 @@ bool WebHost::BlinkOn(double now) const {
 double WebHost::NextWake(double now) const {
   double wake = 1.0;
   if (ega_ == nullptr) return wake;
-  if (!heldCode_.empty()) wake = std::min(wake, nextRepeat_ - now);
+  wake = typematic_.Until(now, wake);
   if (ega_->Generation() != shownGeneration_)
     wake = std::min(wake, lastPresent_ + kFrameSeconds - now);
   if (ega_->CursorShown()) {

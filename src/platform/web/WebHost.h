@@ -15,6 +15,7 @@
 
 #include "platform/Host.h"
 #include "platform/ToneRenderer.h"
+#include "platform/Typematic.h"
 
 class Ega;
 class ToneQueue;
@@ -67,10 +68,7 @@ class WebHost : public Host {
   std::vector<std::uint8_t> rgba_;
   double lastPresent_ = -1e9;
 
-  // Typematic repeat of the key held down.
-  std::string heldCode_;
-  std::string heldKeystroke_;
-  double nextRepeat_ = 0;
+  Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
 
   // Sound, once the page has started it.
   std::unique_ptr<ToneRenderer> renderer_;
