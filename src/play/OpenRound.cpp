@@ -2,6 +2,9 @@
 // the top, the lifts jump to random places and break down at random, the Rover is put at
 // home, the eight part boxes fall onto the floors and the player rides the car down to a
 // random floor and gets a battery.
+#include <vector>
+
+#include "assets/MapRules.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "play/Play.h"
@@ -18,18 +21,18 @@ namespace {
 // before, the way the game has always drawn them.
 constexpr int kDrawsBeforeScan = 100 * 10 * 40;
 
-// A cell the opening may drop a box on, in reading order: a floor cell from column 5 to the
-// floor's limit that is blank and no lift, shaft or door cell.
+// The first cell the opening may drop a box on, in reading order, by the same rule the
+// loader checks the map against (maprules::BoxCells); the shelf and the Rover the rule
+// writes in are on the live map already.
 bool FirstFreeBoxCell(int& row, int& col) {
-  for (row = cells::kTopRow; row <= cells::kGroundRow; row += 2) {
-    for (col = 5; col <= cells::BoxColumnLimit(row); col += 2) {
-      std::string letter;
-      int lift = 0;
-      FindLiftAt(row, col, lift, letter);
-      if (lift == 0 && MapText(row, col) == cells::kEmpty) return true;
-    }
-  }
-  return false;
+  cells::Rows rows;
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r)
+    rows[static_cast<std::size_t>(r - 1)] = G.Map(r);
+  const std::vector<maprules::Cell> free = maprules::BoxCells(rows);
+  if (free.empty()) return false;
+  row = free.front().first;
+  col = free.front().second;
+  return true;
 }
 
 }  // namespace
