@@ -46,8 +46,6 @@ void WasteBattery() {
 
 void ActOnCellAhead() {
   std::string cell = MapText(G.RoverRow, G.CellCol);
-  const std::string wall{cells::kWall, ' '};
-  const std::string ceiling{cells::kCeiling, cells::kCeiling};
 
   if (cell == cells::kEmpty) {
     G.MoveResult = 1;
@@ -86,14 +84,14 @@ void ActOnCellAhead() {
   } else if (cell == cells::kStockDoorShut) {
     G.MoveResult = 1;
     DrawStockDoor(0);
-  } else if (cell == wall) {
+  } else if (cell == cells::kWallCell) {
     if (Rnd() > 0.7) TurnRound();
   } else if (cells::IsSwitchCell(cell)) {
     TurnRound();
   } else if (cells::IsStockCell(cell)) {
     TurnRound();
     WasteBattery();
-  } else if (cell == ceiling) {
+  } else if (cell == cells::kCeilingCell) {
     G.RoverHeading = 3;
   } else {
     TurnRound();

@@ -29,7 +29,6 @@ bool RoverOnPlatformBelow() {
 // Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
 void ActOnCellAhead() {
   std::string cell = MapText(G.PlayerRow, G.CellCol);
-  const std::string wall{cells::kWall, ' '};
 
   if (cell == cells::kEmpty) {
     G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
@@ -56,7 +55,7 @@ void ActOnCellAhead() {
     }
   } else if (cell == cells::kShelfEnd) {
     TakeFromStash();
-  } else if (cell == wall) {
+  } else if (cell == cells::kWallCell) {
     // refused
   } else if (cells::IsSwitchCell(cell)) {
     PressSwitch();

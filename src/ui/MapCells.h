@@ -31,6 +31,9 @@ constexpr std::string_view kRover = "C ";
 constexpr std::string_view kStockDoorShut = " |";  // the stock-room door the Rover closed
 constexpr std::string_view kTopDoorShut = "| ";    // the top-floor door, opened for charge
 constexpr std::string_view kRepairStation = " <";
+inline constexpr char kWallText[] = {kWall, kBlank}, kCeilingText[] = {kCeiling, kCeiling};
+constexpr std::string_view kWallCell{kWallText, 2};        // a wall, which stops a figure
+constexpr std::string_view kCeilingCell{kCeilingText, 2};  // a stretch of ceiling or floor line
 inline constexpr char kShelfEndText[] = {kShelfMark, kBlank};
 constexpr std::string_view kShelfEnd{kShelfEndText, 2};  // the stash shelf, met from its right
 inline constexpr char kBenchText[] = {kBench, kBlank};
