@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/KeyScript.h"
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
@@ -287,28 +288,6 @@ double SecondsSince(Decimal then) {
 
 bool IsWait(const std::string& token) { return !token.empty() && token[0] == '+'; }
 
-std::vector<std::string> Tokens(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '#') {
-      while (i < text.size() && text[i] != '\n') ++i;
-      continue;
-    }
-    if (text[i] == ' ' || text[i] == '\n' || text[i] == '\t' || text[i] == '\r') {
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '\t' &&
-           text[end] != '\r')
-      ++end;
-    out.push_back(text.substr(i, end - i));
-    i = end;
-  }
-  return out;
-}
-
 char Upper(const std::string& token) {
   if (token.size() != 1) return 0;
   const char c = token[0];
@@ -429,7 +408,8 @@ std::string Autopilot::Type(const std::string& text) {
   Waiting where = Where();
   if (where == Waiting::LoopSecond) where = waiting_;
   bool allWaits = true;
-  for (const std::string& token : Tokens(text)) {
+  for (const KeyScriptToken& t : KeyScriptTokens(text)) {
+    const std::string& token = t.text;
     Typed(token, where);
     if (!IsWait(token)) {
       allWaits = false;

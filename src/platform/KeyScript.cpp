@@ -54,8 +54,9 @@ const NamedKey kNamedKeys[] = {
 
 }  // namespace
 
-std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
-  std::vector<KeyScriptItem> items;
+std::vector<KeyScriptToken> KeyScriptTokens(const std::string& script) {
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+  std::vector<KeyScriptToken> tokens;
   std::size_t i = 0;
   int line = 1;
   while (i < script.size()) {
@@ -65,7 +66,7 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
       ++i;
       continue;
     }
-    if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+    if (blank(c)) {
       ++i;
       continue;
     }
@@ -74,13 +75,18 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
       continue;
     }
     std::size_t end = i;
-    while (end < script.size() && script[end] != ' ' && script[end] != '\t' &&
-           script[end] != '\n' && script[end] != '\r' && script[end] != '\f' &&
-           script[end] != '\v') {
-      ++end;
-    }
-    const std::string token = script.substr(i, end - i);
+    while (end < script.size() && script[end] != '\n' && !blank(script[end])) ++end;
+    tokens.push_back({script.substr(i, end - i), line});
     i = end;
+  }
+  return tokens;
+}
+
+std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
+  std::vector<KeyScriptItem> items;
+  for (const KeyScriptToken& t : KeyScriptTokens(script)) {
+    const std::string& token = t.text;
+    const int line = t.line;
     auto fail = [&](const std::string& why) {
       throw std::invalid_argument("key script line " + std::to_string(line) + ": \"" + token +
                                   "\": " + why);

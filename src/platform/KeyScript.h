@@ -16,6 +16,14 @@ struct KeyScriptItem {
   double waitSeconds = 0;
 };
 
+struct KeyScriptToken {
+  std::string text;
+  int line = 1;  // counted from 1
+};
+
+// The script's tokens in order, the blanks and comments dropped; nothing is checked.
+std::vector<KeyScriptToken> KeyScriptTokens(const std::string& script);
+
 // Throws std::invalid_argument, naming the line and the token, for anything not a key.
 std::vector<KeyScriptItem> ParseKeyScript(const std::string& script);
 

@@ -28,6 +28,7 @@
 #include "autopilot/Autopilot.h"
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/KeyScript.h"
 #include "platform/Machine.h"
 #include "platform/Png.h"
 #include "platform/ToneLog.h"
@@ -173,19 +174,11 @@ std::string StateJson(EndedBy ended, double seconds) {
 std::vector<std::string> ScriptChunks(const std::string& script) {
   std::vector<std::string> chunks;
   std::string piece;
-  std::istringstream lines(script);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const std::size_t hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    std::istringstream words(line);
-    std::string token;
-    while (words >> token) {
-      piece += piece.empty() ? token : " " + token;
-      if (token[0] != '+' || token.size() == 1) {
-        chunks.push_back(piece);
-        piece.clear();
-      }
+  for (const KeyScriptToken& t : KeyScriptTokens(script)) {
+    piece += piece.empty() ? t.text : " " + t.text;
+    if (t.text[0] != '+' || t.text.size() == 1) {
+      chunks.push_back(piece);
+      piece.clear();
     }
   }
   if (!piece.empty()) chunks.push_back(piece);
