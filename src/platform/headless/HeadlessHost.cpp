@@ -18,9 +18,7 @@
 // empty poll after the key before it was taken.
 #include "platform/headless/HeadlessHost.h"
 
-#include <charconv>
-#include <cmath>
-#include <stdexcept>
+#include <algorithm>
 
 #include "platform/KeyScript.h"
 
