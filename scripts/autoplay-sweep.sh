@@ -2,8 +2,8 @@
 # Lets the autopilot play ROUNDS rounds (answering " Build another" with yes in between) on
 # every seed of SEEDS, one botlab-sim run per seed, and prints one line per round (seed,
 # round, outcome, virtual seconds from the round's first key, score, batteries taken) and a
-# summary: wins per round, the median and the longest won round, every round that was not
-# won, and the wall time of the runs.
+# summary: wins per round, the median of the won rounds, the longest round, and the wall
+# time of the runs.
 #
 #   scripts/autoplay-sweep.sh [SEEDS] [ROUNDS]
 #     SEEDS   a range "FIRST-LAST" or a single seed (default 0-99)
@@ -52,7 +52,7 @@ done >"$out/table"
 cat "$out/table"
 
 awk -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
-  NR > 0 {
+  {
     played[$2]++
     if ($3 == "won") { won[$2]++; secs[++n] = $4 }
     if ($4 != "-" && $4 + 0 > longest) longest = $4 + 0
