@@ -13,11 +13,11 @@
 
 #include <cstdlib>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "platform/KeyScript.h"
 #include "platform/Machine.h"
 #include "platform/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
@@ -55,9 +55,7 @@ std::string Soak(const SoakRun& run) {
   ResetProgram();
 
   autopilot::Autopilot pilot;  // one round, then no to " Build another"
-  std::vector<std::string> lead;
-  std::istringstream tokens(run.lead);
-  for (std::string token; tokens >> token;) lead.push_back(token);
+  const std::vector<KeyScriptToken> lead = KeyScriptTokens(run.lead);
   std::size_t nextLead = 0;
   std::mt19937 random(run.strayKeys);
   static const char* const kStray[] = {"Left", "Right", "Up",  "Down",     "0", "3",    "5",
@@ -66,7 +64,7 @@ std::string Soak(const SoakRun& run) {
   std::uniform_int_distribution<int> strayPick(0, static_cast<int>(std::size(kStray)) - 1);
   std::uniform_int_distribution<int> chance(0, 59);
   host.SetKeySource([&]() -> std::string {
-    if (nextLead < lead.size()) return pilot.Type(lead[nextLead++]);
+    if (nextLead < lead.size()) return pilot.Type(lead[nextLead++].text);
     const bool inRound = !G.Map(5).empty() && !G.RoundEnded;
     if (inRound && chance(random) == 0) return pilot.Type(kStray[strayPick(random)]);
     return pilot.Next();
