@@ -21,6 +21,27 @@ namespace {
 // before, the way the game has always drawn them.
 constexpr int kDrawsBeforeScan = 100 * 10 * 40;
 
+// One draw of a random cell for box `part`: true when the cell is blank and no lift, shaft
+// or door cell. Every draw settles the part's state anew and leaves the lift it met in LiftNo.
+bool DrawBoxCell(int part, int& row, int& col) {
+  G.MoveResult = 1;
+  G.BoxPart = std::string(1, static_cast<char>('0' + part));
+  G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
+  do {
+    row = static_cast<int>(RoundHalfEven(Rnd() * 27));
+  } while (row % 2 == 0 || row < 5 || row > 23);
+  const int limit = cells::BoxColumnLimit(row);
+  do {
+    col = static_cast<int>(RoundHalfEven(Rnd() * 90));
+  } while (col % 2 == 0 || col < 5 || col > limit);
+  std::string letter;
+  int lift = 0;
+  FindLiftAt(row, col, lift, letter);
+  G.LiftNo = lift;
+  if (lift != 0) G.MoveResult = 0;
+  return MapText(row, col) == cells::kEmpty && G.MoveResult != 0;
+}
+
 // The first cell the opening may drop a box on, in reading order, by the same rule the
 // loader checks the map against (maprules::BoxCells); the shelf and the Rover the rule
 // writes in are on the live map already.
@@ -74,31 +95,12 @@ void OpenRound() {
   // The eight part boxes, each on a free plain cell of a random floor.
   for (int part = 1; part <= 8; ++part) {
     int row = 0, col = 0;
-    for (int draw = 1;; ++draw) {
-      if (draw > kDrawsBeforeScan) {
-        // So many misses: the map has very few free cells left; the search ends with the
-        // first of them in reading order, however the draws would have gone on.
-        if (!FirstFreeBoxCell(row, col)) row = 0;  // none: the loader refuses such a map
-        break;
-      }
-      G.MoveResult = 1;
-      G.BoxPart = std::string(1, static_cast<char>('0' + part));
-      G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
-      do {
-        row = static_cast<int>(RoundHalfEven(Rnd() * 27));
-      } while (row % 2 == 0 || row < 5 || row > 23);
-      const int limit = cells::BoxColumnLimit(row);
-      do {
-        col = static_cast<int>(RoundHalfEven(Rnd() * 90));
-      } while (col % 2 == 0 || col < 5 || col > limit);
-      std::string letter;
-      int lift = 0;
-      FindLiftAt(row, col, lift, letter);
-      G.LiftNo = lift;
-      if (lift != 0) G.MoveResult = 0;
-      if (MapText(row, col) == cells::kEmpty && G.MoveResult != 0) break;
-    }
-    if (row == 0) continue;
+    bool found = false;
+    for (int draw = 1; draw <= kDrawsBeforeScan && !found; ++draw)
+      found = DrawBoxCell(part, row, col);
+    // So many misses: the map has very few free cells left; the search ends with the first
+    // of them in reading order, however the draws would have gone on.
+    if (!found && !FirstFreeBoxCell(row, col)) continue;  // none: the loader refuses such a map
     PutBlock(cells::CellLeftX(col), cells::BoxSpriteY(row), G.BoxSprite, PutMode::Xor);
     WriteMap(row, col, G.BoxPart);
     PlayBoxBuzz(G.SoundSetting, 1);
