@@ -65,13 +65,18 @@ void MoveElevator() {
   G.ElevatorStep = cells::CarY(G.ElevatorTarget) < G.ElevatorY ? -2 : 2;
   const int nextY = G.ElevatorY + kCarStepsPerFloor * G.ElevatorStep;
 
-  while (G.ElevatorY != nextY) {
-    G.ElevatorY += G.ElevatorStep;
+  // The car and whoever rides in it at the car's place: drawn once, and taken away again
+  // by drawing the same a second time.
+  auto xorCarAndRiders = [&] {
     PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
     if (playerInside)
       PutBlock(G.PlayerX, G.ElevatorY + cells::kPlayerInCarY, G.PlayerSprite, PutMode::Xor);
     if (roverInside)
       PutBlock(G.RoverX, G.ElevatorY + cells::kRoverInCarY, G.RoverSprite, PutMode::Xor);
+  };
+  while (G.ElevatorY != nextY) {
+    G.ElevatorY += G.ElevatorStep;
+    xorCarAndRiders();
 
     // The floor reading is whole only where the car stands level with a floor.
     if ((G.ElevatorY - 14) % 28 == 0) {
@@ -89,11 +94,7 @@ void MoveElevator() {
 
     // The pause holds the car on screen, so a moving car is seen and not only its floors.
     Pause(kCarStepPauseSeconds);
-    PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
-    if (playerInside)
-      PutBlock(G.PlayerX, G.ElevatorY + cells::kPlayerInCarY, G.PlayerSprite, PutMode::Xor);
-    if (roverInside)
-      PutBlock(G.RoverX, G.ElevatorY + cells::kRoverInCarY, G.RoverSprite, PutMode::Xor);
+    xorCarAndRiders();
   }
 
   G.ElevatorFloor -= 2 / G.ElevatorStep;
