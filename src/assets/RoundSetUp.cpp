@@ -2,6 +2,7 @@
 // rows and the fixed drawing put over it, and the elevator car captured and placed empty
 // at floor 0 with orders to climb to floor 9.
 #include "assets/Assets.h"
+#include "assets/DataFormat.h"
 #include "platform/Services.h"
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
@@ -28,8 +29,8 @@ void SetUpRound() {
   SetColour(15, 0);
 
   // The map, printed over whatever the screen holds.
-  for (int row = 1; row <= 25; ++row) G.Map(row) = G.MapStart(row);
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= datafile::kMapRows; ++row) {
+    G.Map(row) = G.MapStart(row);
     MoveCursor(row, 1);
     PrintText(G.Map(row));
   }
