@@ -87,6 +87,15 @@ std::string FormatNumber(double value) {
 
 Ega::Ega() { Reset(Display::Text); }
 
+bool Ega::BlinkOnAt(double seconds) {
+  return static_cast<std::int64_t>(std::floor(seconds / kBlinkHalfSeconds)) % 2 == 0;
+}
+
+double Ega::UntilBlinkTurn(double seconds) {
+  const double phase = std::floor(seconds / kBlinkHalfSeconds) + 1;
+  return phase * kBlinkHalfSeconds - seconds;
+}
+
 std::array<std::uint8_t, 3> Ega::EgaRgb(int egaColour) {
   const int c = egaColour & 63;
   auto level = [c](int twoThirdsBit, int oneThirdBit) {

@@ -61,6 +61,10 @@ class Ega {
   std::vector<std::uint8_t> RenderRgb(bool blinkOn = false) const;
   // The card blinks its cursor every 16 frames of its 60 Hz refresh: 8 frames on, 8 off.
   static constexpr double kBlinkHalfSeconds = 8.0 / 60.0;
+  // Whether the blink is in its on half at `seconds`.
+  static bool BlinkOnAt(double seconds);
+  // Seconds from `seconds` until the blink next turns on or off.
+  static double UntilBlinkTurn(double seconds);
   // The same picture as 0xFFRRGGBB words into `argb`, Width() x Height() of them, without
   // allocating (the window converts every changed frame).
   void RenderArgb(bool blinkOn, std::uint32_t* argb) const;

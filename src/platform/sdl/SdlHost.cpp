@@ -548,8 +548,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
 }
 
 bool SdlHost::BlinkOn(double now) const {
-  return ega_->CurrentDisplay() == Display::Text && ega_->CursorShown() &&
-         static_cast<std::int64_t>(std::floor(now / Ega::kBlinkHalfSeconds)) % 2 == 0;
+  return ega_->CurrentDisplay() == Display::Text && ega_->CursorShown() && Ega::BlinkOnAt(now);
 }
 
 std::string SdlHost::OverlayWanted(double now) const {
@@ -570,8 +569,7 @@ double SdlHost::NextWake(double now) const {
   const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
   if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
   if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {
-    const double phase = std::floor(now / Ega::kBlinkHalfSeconds) + 1;
-    wake = std::min(wake, phase * Ega::kBlinkHalfSeconds - now);
+    wake = std::min(wake, Ega::UntilBlinkTurn(now));
   }
   if (now < noteUntil_) wake = std::min(wake, noteUntil_ - now);
   return std::max(wake, 0.0);

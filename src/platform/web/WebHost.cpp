@@ -142,26 +142,19 @@ void WebHost::Repeat(double now) {
   if (!keystroke.empty()) Type(keystroke);
 }
 
-bool WebHost::BlinkOn(double now) const {
-  return static_cast<std::int64_t>(std::floor(now / Ega::kBlinkHalfSeconds)) % 2 == 0;
-}
-
 double WebHost::NextWake(double now) const {
   double wake = 1.0;
   if (ega_ == nullptr) return wake;
   wake = typematic_.Until(now, wake);
   if (ega_->Generation() != shownGeneration_)
     wake = std::min(wake, lastPresent_ + kFrameSeconds - now);
-  if (ega_->CursorShown()) {
-    const double phase = std::floor(now / Ega::kBlinkHalfSeconds) + 1;
-    wake = std::min(wake, phase * Ega::kBlinkHalfSeconds - now);
-  }
+  if (ega_->CursorShown()) wake = std::min(wake, Ega::UntilBlinkTurn(now));
   return std::max(wake, 0.0);
 }
 
 void WebHost::PresentIfDue(double now) {
   if (ega_ == nullptr) return;
-  const bool blink = ega_->CursorShown() && BlinkOn(now);
+  const bool blink = ega_->CursorShown() && Ega::BlinkOnAt(now);
   const bool changed =
       !shownOnce_ || ega_->Generation() != shownGeneration_ || blink != shownBlink_;
   if (changed && now - lastPresent_ >= kFrameSeconds) Present(now, blink);

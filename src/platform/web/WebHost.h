@@ -76,7 +76,6 @@ class WebHost : public Host {
 
   void Type(const std::string& keystroke);
   void Repeat(double now);
-  bool BlinkOn(double now) const;
   void PresentIfDue(double now);
   void Present(double now, bool blink);
   double NextWake(double now) const;
