@@ -122,9 +122,7 @@ std::string LoadSettings(const std::string& path, WindowSettings& settings) {
   std::ostringstream text;
   text << in.rdbuf();
   if (!in && !in.eof()) return path + " cannot be read";
-  WindowSettings read = settings;
-  const std::string problem = ParseSettings(text.str(), read);
-  settings = read;
+  const std::string problem = ParseSettings(text.str(), settings);
   return problem.empty() ? std::string() : path + ", " + problem;
 }
 
