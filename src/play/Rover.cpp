@@ -111,15 +111,7 @@ void RoverLeavesPlayersCar() {
   // the player.
   WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
   if (MapText(cells::kRoverHome) != cells::kEmpty) return;
-  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-  G.RoverCarState = kCarAway;
-  G.RoverLift = 0;
-  G.RoverRow = cells::kRoverHome.row;
-  G.RoverCol = cells::kRoverHome.col;
-  G.RoverX = cells::RoverSpriteX(G.RoverCol);
-  G.RoverY = cells::RoverSpriteY(G.RoverRow);
-  PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);
-  WriteMap(cells::kRoverHome, cells::kRover);
+  SendRoverHome();
 }
 
 }  // namespace play

@@ -55,9 +55,13 @@ void RoverStashBox() {
   DrawStashBox();
 
   WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
+  SendRoverHome();
+}
+
+void SendRoverHome() {
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   G.RoverCarState = kCarAway;
-  // Home is off every lift: a lift platform the Rover took the box on must not carry it
+  // Home is off every lift: a lift platform the Rover took a box on must not carry it
   // from its home cell on the lift's next move.
   G.RoverLift = 0;
 

@@ -4,6 +4,9 @@
 void MoveElevator();
 void MoveLift();
 void RoverStashBox();
+// Takes the Rover's sprite from where it stands and puts the Rover at home, off the car and
+// every lift, drawn there whatever was drawn before and written into its home cell.
+void SendRoverHome();
 void DrawStashBox();
 void FitRobotPart();
 void DrawBatteryGauge();
