@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "hosts/SquareSynth.h"
 #include "platform/MusicParser.h"
 #include "platform/Services.h"
-#include "platform/SquareSynth.h"
 
 namespace {
 

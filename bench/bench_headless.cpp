@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "hosts/Machine.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "platform/Host.h"
-#include "platform/Machine.h"
-#include "platform/headless/HeadlessHost.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 

@@ -17,10 +17,10 @@
 #include <string>
 
 #include "assets/Assets.h"
+#include "hosts/Machine.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "platform/Host.h"
-#include "platform/Machine.h"
 #include "platform/Random.h"
-#include "platform/headless/HeadlessHost.h"
 #include "play/Play.h"
 #include "play/RoundCheck.h"
 #include "shell/GameState.h"

@@ -1,7 +1,8 @@
-# The sources of the game and of the host-neutral part of its platform layer, shared by the
-# native build (the window, the simulator, the tests) and the browser build.
+# The sources of the game, of the machine it stands on and of the pieces every host shares,
+# used by the native build (the window, the simulator, the tests) and the browser build.
 get_filename_component(BOTLAB_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(GLOB BOTLAB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/platform/*.cpp)
+file(GLOB BOTLAB_HOST_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/hosts/*.cpp)
 file(GLOB BOTLAB_GAME_SOURCES CONFIGURE_DEPENDS
   ${BOTLAB_SOURCE_ROOT}/src/shell/*.cpp ${BOTLAB_SOURCE_ROOT}/src/assets/*.cpp
   ${BOTLAB_SOURCE_ROOT}/src/play/*.cpp ${BOTLAB_SOURCE_ROOT}/src/world/*.cpp

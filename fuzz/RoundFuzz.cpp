@@ -12,8 +12,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Machine.h"
-#include "platform/headless/HeadlessHost.h"
+#include "hosts/Machine.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
 #include "shell/Shell.h"
 

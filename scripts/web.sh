@@ -23,7 +23,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs" --target botlab-sim
-emcmake cmake -S src/platform/web -B build-web -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S src/hosts/web -B build-web -DCMAKE_BUILD_TYPE=Release \
   -DBOTLAB_NATIVE_BUILD="$PWD/build" >/dev/null
 cmake --build build-web -j "$jobs"
 ls -l build-web/index.html build-web/botlab.js build-web/botlab.wasm

@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/KeyScript.h"
+#include "hosts/KeyScript.h"
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"

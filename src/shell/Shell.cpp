@@ -5,9 +5,9 @@
 #include <string>
 
 #include "assets/Assets.h"
+#include "hosts/Machine.h"
 #include "platform/Host.h"
 #include "platform/KeyCodes.h"
-#include "platform/Machine.h"
 #include "platform/Random.h"
 #include "play/Play.h"
 #include "shell/GameState.h"

@@ -8,7 +8,7 @@
 
 #include "assets/Assets.h"
 #include "assets/DataFormat.h"
-#include "platform/Machine.h"
+#include "hosts/Machine.h"
 #include "support/Headless.h"
 
 namespace {

@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
+#include "hosts/Machine.h"
+#include "hosts/Png.h"
+#include "hosts/ToneLog.h"
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
-#include "platform/Machine.h"
-#include "platform/Png.h"
-#include "platform/ToneLog.h"
 #include "shell/GameState.h"
 #include "shell/ScreenText.h"
 #include "support/Files.h"

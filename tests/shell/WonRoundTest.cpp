@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "hosts/Png.h"
 #include "platform/Ega.h"
-#include "platform/Png.h"
 #include "shell/GameState.h"
 #include "shell/ScreenText.h"
 #include "shell/Shell.h"

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Machine.h"
-#include "platform/headless/HeadlessHost.h"
+#include "hosts/Machine.h"
+#include "hosts/headless/HeadlessHost.h"
 #include "shell/GameState.h"
 
 class HeadlessTest : public ::testing::Test {

@@ -14,7 +14,7 @@
 
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
-#include "platform/Png.h"
+#include "hosts/Png.h"
 #include "shell/Shell.h"
 #include "support/Files.h"
 #include "support/Headless.h"

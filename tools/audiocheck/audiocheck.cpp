@@ -19,10 +19,10 @@
 #include <thread>
 #include <vector>
 
+#include "hosts/sdl/SdlAudio.h"
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "platform/ToneQueue.h"
-#include "platform/sdl/SdlAudio.h"
 
 namespace {
 

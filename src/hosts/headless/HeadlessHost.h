@@ -1,0 +1,74 @@
+// The headless host: in-memory video (the Ega), a virtual clock, a scripted keyboard and the
+// tone log. Used by the tests and by botlab-sim.
+//
+// Time model: the virtual clock starts at `startSeconds` after midnight and moves only where
+// the game waits: WaitUntil jumps straight to its deadline (or to the moment a scripted key
+// becomes due), Pause adds its length, and every poll of an empty keyboard adds
+// `pollStepSeconds`, so a prompt that waits for ever still lets virtual time run out. Nothing
+// here sleeps in real time, and the same configuration and key script give the same run,
+// byte for byte.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "hosts/KeyScript.h"
+#include "platform/Host.h"
+
+struct HeadlessConfig {
+  int seed = -1;  // forced random seed 0-99, or -1 for the clock's
+  std::string dataDir = ".";
+  bool playDisplay = true;         // false: the 640 x 350 display cannot be set
+  double startSeconds = 36000.0;   // virtual clock at start, seconds after midnight
+  double untilSeconds = 3600.0;    // virtual seconds the run may last (then TimeUp)
+  double pollStepSeconds = 0.001;  // virtual time one empty keyboard poll costs
+};
+
+class HeadlessHost : public Host {
+ public:
+  explicit HeadlessHost(HeadlessConfig config = {});
+
+  // Key script: tokens separated by blanks or line ends, "#" starts a comment. A token is a
+  // single character, a named key (Esc Enter Tab ShiftTab Left Right Up Down Space
+  // Backspace), or +S to wait S virtual seconds before the next key. Keys are typed one at a
+  // time, on demand: when the game polls an empty keyboard the next key is typed (that poll
+  // still finds nothing). Throws std::invalid_argument for an unknown token.
+  void SetKeyScript(const std::string& script);
+  bool ScriptFinished() const;
+
+  // Key source: asked for more script text (the same tokens as SetKeyScript) at an empty
+  // poll when every scripted item so far has been used and the last wait has run out, that
+  // is where a script would type its next key. The answers joined in order, as one script,
+  // replay the same run, provided two answers in a row are never waits alone (an answer of
+  // a short wait alone, "+0.001", lets one poll go by without a key). "" means nothing more
+  // for now. Throws std::invalid_argument for an unknown token, as SetKeyScript does.
+  void SetKeySource(std::function<std::string()> source);
+
+  // Virtual seconds since the start of the run.
+  double Elapsed() const;
+  // Called whenever the virtual clock moves, with the elapsed seconds before and after.
+  void SetTimeHook(std::function<void(double before, double after)> hook);
+
+  // Host.
+  bool HasPlayDisplay() const override;
+  double Now() override;
+  void WaitUntil(double deadline, bool wakeOnKey) override;
+  void BeforePoll(bool bufferEmpty) override;
+  int SeedOverride() const override;
+  std::string DataDirectory() const override;
+
+  // Advances the virtual clock (Pause uses this); throws RunStopped(TimeUp) past the limit.
+  void Advance(double seconds);
+
+ private:
+  HeadlessConfig config_;
+  double now_;  // seconds after midnight
+  std::vector<KeyScriptItem> script_;
+  std::size_t next_ = 0;
+  double keyDueAt_ = 0;  // clock time before which the next scripted key is not typed
+  std::string pending_;  // typed at the last empty poll, reaches the buffer at the next
+  std::function<void(double, double)> hook_;
+  std::function<std::string()> source_;
+  void MoveTo(double t);
+};

@@ -1,0 +1,715 @@
+// The SDL window: presentation, the keyboard, the clock and the window's own keys.
+#include "hosts/sdl/SdlHost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <vector>
+
+#include "hosts/Letterbox.h"
+#include "hosts/Overlay.h"
+#include "hosts/Png.h"
+#include "hosts/sdl/SdlAudio.h"
+#include "hosts/sdl/SdlKeys.h"
+#include "platform/Cp437.h"
+#include "platform/Ega.h"
+
+namespace {
+
+constexpr const char* kTitle = "BotLab";
+constexpr const char* kDemoTitle = "BotLab - demo (press a key to play)";
+
+// How long a note (sound off, screenshot saved) stays over the frame.
+constexpr double kNoteSeconds = 2.5;
+
+double TimeOfDaySeconds() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+  const double fraction = std::chrono::duration<double>(sinceEpoch).count() -
+                          std::floor(std::chrono::duration<double>(sinceEpoch).count());
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
+}
+
+bool HasDataFile(const std::filesystem::path& dir) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(dir / "BOTLAB.DAT", error);
+}
+
+WindowKey WindowKeyFor(SDL_Scancode scancode) {
+  switch (scancode) {
+    case SDL_SCANCODE_F1:
+      return WindowKey::F1;
+    case SDL_SCANCODE_F2:
+      return WindowKey::F2;
+    case SDL_SCANCODE_F11:
+      return WindowKey::F11;
+    case SDL_SCANCODE_F12:
+      return WindowKey::F12;
+    case SDL_SCANCODE_PAUSE:
+      return WindowKey::Pause;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+      return WindowKey::Enter;
+    default:
+      return WindowKey::Other;
+  }
+}
+
+// Whether the renderer draws through a GL that runs on the processor: SDL's own software
+// renderer does the same work for less there (no 3D pipeline, no extra threads).
+bool OnSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr) return false;
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+  if (name == nullptr) return false;
+  for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+    if (std::strstr(name, soft) != nullptr) return true;
+  }
+  return false;
+}
+
+// Whether the machine has a graphics device a GL could run on: a render node of the kernel's
+// display drivers or the proprietary driver's control device. Without one any GL is a
+// software one, and merely loading it costs more memory than the whole game.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  if (std::filesystem::exists("/dev/nvidiactl", error)) return true;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) return true;
+  }
+  return false;
+}
+
+// Writes rows [y0, y1) of a w-wide picture into `pixels` blown up by sx x sy, nearest pixel.
+void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx, int sy,
+                     void* pixels, int pitch) {
+  auto* out = static_cast<std::uint8_t*>(pixels);
+  for (int y = y0; y < y1; ++y) {
+    auto* first = reinterpret_cast<std::uint32_t*>(out);
+    const std::uint32_t* in = picture + static_cast<std::size_t>(y) * w;
+    if (sx == 1) {
+      std::memcpy(first, in, static_cast<std::size_t>(w) * 4);
+    } else {
+      for (int x = 0; x < w; ++x) std::fill_n(first + x * sx, sx, in[x]);
+    }
+    out += pitch;
+    for (int copy = 1; copy < sy; ++copy, out += pitch) {
+      std::memcpy(out, first, static_cast<std::size_t>(w) * sx * 4);
+    }
+  }
+}
+
+SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (texture != nullptr) {
+    SDL_SetTextureScaleMode(texture, linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  }
+  return texture;
+}
+
+std::string PictureFolder() {
+  for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
+    const char* dir = std::getenv(name);
+    std::error_code error;
+    if (dir != nullptr && dir[0] == '/' && std::filesystem::is_directory(dir, error)) return dir;
+  }
+  return ".";
+}
+
+}  // namespace
+
+SdlHost::SdlHost(const LaunchOptions& options)
+    : options_(options), started_(std::chrono::steady_clock::now()), clock_(TimeOfDaySeconds()) {
+  // Data files: where the player said, else beside the player (the current directory),
+  // beside the program, or where the installation put them.
+  if (!options_.dataDir.empty()) {
+    dataFolders_ = {options_.dataDir};
+  } else {
+    dataFolders_ = {"."};
+    if (char* base = SDL_GetBasePath(); base != nullptr) {
+      dataFolders_.emplace_back(base);
+      SDL_free(base);
+    }
+    dataFolders_.emplace_back(BOTLAB_INSTALLED_DATA_DIR);
+  }
+  dataDir_ = dataFolders_.back();
+  for (const std::string& folder : dataFolders_) {
+    if (HasDataFile(folder)) {
+      dataDir_ = folder;
+      dataFolders_ = {folder};
+      break;
+    }
+  }
+
+  settingsPath_ = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+  if (!settingsPath_.empty()) {
+    const std::string warning = LoadSettings(settingsPath_, settings_);
+    if (!warning.empty()) {
+      std::fprintf(stderr, "botlab: settings %s: left at the default\n", warning.c_str());
+    }
+  }
+  if (options_.windowWidth > 0) {
+    settings_.width = options_.windowWidth;
+    settings_.height = options_.windowHeight;
+  }
+  if (options_.fullscreen) settings_.fullscreen = true;
+  if (options_.mute) settings_.mute = true;
+  controls_.SetMuted(settings_.mute);
+}
+
+SdlHost::~SdlHost() { Close(); }
+
+void SdlHost::DestroyTextures() {
+  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+  if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+  texture_ = overlayTexture_ = nullptr;
+  scaleX_ = scaleY_ = overlayScaleX_ = overlayScaleY_ = 0;
+  overlayShown_.clear();
+}
+
+bool SdlHost::Open(Ega& ega, std::string& error) {
+  ega_ = &ega;
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (settings_.x != WindowSettings::kNoPosition) {
+    // Only where some part of the window would be on a screen.
+    const SDL_Rect wanted{settings_.x, settings_.y, settings_.width, settings_.height};
+    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+      SDL_Rect bounds, overlap;
+      if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
+          SDL_IntersectRect(&wanted, &bounds, &overlap) == SDL_TRUE && overlap.w >= 64 &&
+          overlap.h >= 64) {
+        x = settings_.x;
+        y = settings_.y;
+        break;
+      }
+    }
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(demo_.Active() ? kDemoTitle : kTitle, x, y, settings_.width,
+                             settings_.height, flags);
+  if (window_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  // No vertical sync: presenting must never hold the game up; we pace frames ourselves.
+  // A GL that runs on the processor gives way to SDL's software renderer, unless the player
+  // chose a renderer through SDL_RENDER_DRIVER.
+  const bool chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+  if (chosen || HasGraphicsDevice()) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  }
+  if (renderer_ != nullptr && !chosen && OnSoftwareGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (renderer_ == nullptr) {
+    // Straight into the window's own frame buffer, not through another GL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info;
+  softwareRenderer_ =
+      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+    frameSeconds_ = 1.0 / mode.refresh_rate;
+  }
+  SDL_StartTextInput();
+  Present(RealSeconds());
+  return true;
+}
+
+void SdlHost::Close() {
+  if (window_ == nullptr) return;
+  settings_.mute = controls_.Muted();
+  if (!settingsPath_.empty()) {
+    const std::string error = SaveSettings(settingsPath_, settings_);
+    if (!error.empty()) std::fprintf(stderr, "botlab: settings not kept: %s\n", error.c_str());
+  }
+  DestroyTextures();
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  renderer_ = nullptr;
+  window_ = nullptr;
+}
+
+void SdlHost::AttachSound(SdlAudio* sound) {
+  sound_ = sound;
+  if (sound_ != nullptr) {
+    sound_->SetMuted(controls_.Muted());
+    sound_->SetHeld(controls_.Paused());
+  }
+}
+
+double SdlHost::RealSeconds() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+}
+
+double SdlHost::Clock() const {
+  const double real = RealSeconds();
+  const std::lock_guard<std::mutex> lock(clockMutex_);
+  return clock_.Now(real);
+}
+
+double SdlHost::Now() {
+  ThrowIfClosed();
+  return Clock();
+}
+
+void SdlHost::ThrowIfClosed() const {
+  if (closed_) throw RunStopped(RunStopped::Why::WindowClosed);
+}
+
+std::string SdlHost::DataDirectory() const { return dataDir_; }
+
+std::vector<std::string> SdlHost::DataFolders() const { return dataFolders_; }
+
+void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
+  const std::uint64_t keysBefore = keysArrived_;
+  for (;;) {
+    PumpEvents();
+    ThrowIfClosed();
+    const double real = RealSeconds();
+    Repeat(real);
+    PresentIfDue(real);
+    // The demo's key typed at the last poll arrives now; one due later wakes the wait then,
+    // so that the next poll can type it.
+    if (wakeOnKey && demo_.HasPending()) FeedDemo(Clock(), false);
+    if (wakeOnKey && keysArrived_ != keysBefore) return;
+    const double now = Clock();
+    if (now >= deadline) return;
+    if (wakeOnKey && demo_.Active() && demo_.NextKeyAt() <= now) return;
+    double sleep = NextWake(real);
+    if (!controls_.Paused()) sleep = std::min(sleep, deadline - now);
+    if (wakeOnKey && demo_.Active() && !controls_.Paused())
+      sleep = std::min(sleep, demo_.NextKeyAt() - now);
+    // Whole milliseconds, rounded up so that we wake at or just after the deadline.
+    const int ms = std::max(1, static_cast<int>(std::ceil(sleep * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
+  }
+}
+
+void SdlHost::BeforePoll(bool bufferEmpty) {
+  PumpEvents();
+  ThrowIfClosed();
+  HoldWhilePaused();
+  const double real = RealSeconds();
+  Repeat(real);
+  PresentIfDue(real);
+  FeedDemo(Clock(), bufferEmpty && KeyboardBufferEmpty());
+}
+
+void SdlHost::SetKeySource(std::function<std::string()> source) {
+  demo_.SetSource(std::move(source));
+  ShowTitle();
+}
+
+void SdlHost::ShowTitle() {
+  if (window_ != nullptr) SDL_SetWindowTitle(window_, demo_.Active() ? kDemoTitle : kTitle);
+}
+
+void SdlHost::FeedDemo(double now, bool bufferEmpty) {
+  const std::string keystroke = demo_.Poll(now, bufferEmpty);
+  if (keystroke.empty()) return;
+  PushKeystroke(keystroke);
+  ++keysArrived_;
+}
+
+void SdlHost::HoldWhilePaused() {
+  while (controls_.Paused()) {
+    const double real = RealSeconds();
+    PresentIfDue(real);
+    const int ms = std::max(1, static_cast<int>(std::ceil(NextWake(real) * 1000.0)));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
+    PumpEvents();
+    ThrowIfClosed();
+  }
+}
+
+void SdlHost::PumpEvents() {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event);
+}
+
+void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats) {
+  if (keystroke.empty()) return;
+  // The player's first key ends the demo: the player has the robot where it stands.
+  if (demo_.Active()) SetKeySource(nullptr);
+  PushKeystroke(keystroke);
+  ++keysArrived_;
+  if (repeats) typematic_.Press(scancode, keystroke, RealSeconds());
+}
+
+void SdlHost::Repeat(double now) {
+  const std::string keystroke = typematic_.Due(now);
+  if (keystroke.empty()) return;
+  PushKeystroke(keystroke);
+  ++keysArrived_;
+}
+
+void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
+  if (key.repeat != 0) {
+    dropText_ = true;  // our own typematic repeat stands in for the system's
+    return;
+  }
+  dropText_ = false;
+  const SDL_Keysym& sym = key.keysym;
+  const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
+  const KeyRoute route = RouteKey(controls_, WindowKeyFor(sym.scancode), (sym.mod & KMOD_ALT) != 0,
+                                  keystroke, RealSeconds());
+  Act(route.action);
+  if (!route.toGame) {
+    // The window's key, or a key that only took the help away: nothing reaches the game,
+    // not even the text it would type.
+    typematic_.Release();
+    pendingTextKey_ = SDL_SCANCODE_UNKNOWN;
+    dropText_ = true;
+    return;
+  }
+  if (!keystroke.empty()) {
+    // RouteKey typed it (a letter or keypad digit too, not by its text event); hold it for
+    // the typematic repeat. Like every key of the player's, it ends the demo.
+    if (demo_.Active()) SetKeySource(nullptr);
+    ++keysArrived_;
+    typematic_.Press(sym.scancode, keystroke, RealSeconds());
+    dropText_ = true;
+  } else {
+    // A key that types text: the text event that follows will bring its character.
+    typematic_.Release();
+    pendingTextKey_ = sym.scancode;
+  }
+}
+
+void SdlHost::Act(WindowAction action) {
+  switch (action) {
+    case WindowAction::None:
+      break;
+    case WindowAction::Fullscreen:
+      ToggleFullscreen();
+      break;
+    case WindowAction::Screenshot:
+      SaveScreenshot();
+      break;
+    case WindowAction::Mute:
+      if (sound_ != nullptr) sound_->SetMuted(controls_.Muted());
+      settings_.mute = controls_.Muted();
+      Note(controls_.Muted() ? "Sound off (F2 turns it on)" : "Sound on");
+      break;
+    case WindowAction::Pause:
+      SyncPause();
+      break;
+    case WindowAction::Help:
+      needPresent_ = true;
+      break;
+  }
+}
+
+void SdlHost::SyncPause() {
+  const bool paused = controls_.Paused();
+  {
+    const std::lock_guard<std::mutex> lock(clockMutex_);
+    if (paused == clock_.Paused()) return;
+    if (paused) {
+      clock_.Pause(RealSeconds());
+    } else {
+      clock_.Resume(RealSeconds());
+    }
+  }
+  if (sound_ != nullptr) sound_->SetHeld(paused);
+  typematic_.Release();
+  needPresent_ = true;
+}
+
+void SdlHost::Note(const std::string& text) {
+  note_ = text;
+  noteUntil_ = RealSeconds() + kNoteSeconds;
+  needPresent_ = true;
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  settings_.fullscreen = !full;
+  needPresent_ = true;
+}
+
+void SdlHost::SaveScreenshot() {
+  if (ega_ == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  const std::filesystem::path folder = PictureFolder();
+  std::filesystem::path path = folder / (std::string("botlab-") + stamp + ".png");
+  std::error_code error;
+  for (int n = 2; std::filesystem::exists(path, error) && n < 100; ++n) {
+    path = folder / (std::string("botlab-") + stamp + "-" + std::to_string(n) + ".png");
+  }
+  // The card's own picture at its own size, without the window's overlays.
+  if (WritePng(path.string(), ega_->Width(), ega_->Height(), ega_->RenderRgb(false))) {
+    Note("Screenshot saved: " + path.string());
+  } else {
+    Note("Screenshot not saved: cannot write " + path.string());
+  }
+}
+
+void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+    case SDL_WINDOWEVENT_MINIMIZED:
+      typematic_.Release();  // a key released elsewhere must not repeat for ever
+      controls_.FocusLost();
+      SyncPause();
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      controls_.FocusGained();
+      SyncPause();
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_MOVED:
+      if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+        SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+        SDL_GetWindowPosition(window_, &settings_.x, &settings_.y);
+      }
+      needPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_RESTORED:
+      needPresent_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_KEYDOWN:
+      HandleKeyDown(event.key);
+      break;
+    case SDL_KEYUP:
+      typematic_.Release(event.key.keysym.scancode);
+      Act(controls_.KeyUp(WindowKeyFor(event.key.keysym.scancode), RealSeconds()));
+      break;
+    case SDL_TEXTINPUT: {
+      if (dropText_) break;
+      if ((SDL_GetModState() & KMOD_CTRL) != 0) break;  // Ctrl+letter was typed at key down
+      const std::string bytes = Utf8ToCp437(event.text.text);
+      if (bytes.size() == 1) {
+        Type(bytes, pendingTextKey_, pendingTextKey_ != SDL_SCANCODE_UNKNOWN);
+      } else {
+        for (const char c : bytes) Type(std::string(1, c), SDL_SCANCODE_UNKNOWN, false);
+      }
+      pendingTextKey_ = SDL_SCANCODE_UNKNOWN;
+      break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The textures may have gone with the device's memory: make them again.
+      DestroyTextures();
+      shown_.clear();
+      needPresent_ = true;
+      break;
+    default:
+      break;
+  }
+}
+
+bool SdlHost::BlinkOn(double now) const {
+  return ega_->CurrentDisplay() == Display::Text && ega_->CursorShown() && Ega::BlinkOnAt(now);
+}
+
+std::string SdlHost::OverlayWanted(double now) const {
+  std::string wanted;
+  if (controls_.HelpShown()) {
+    wanted = "help";
+  } else if (controls_.Paused()) {
+    wanted = "paused";
+  }
+  if (now < noteUntil_) wanted += "\n" + note_;
+  return wanted;
+}
+
+double SdlHost::NextWake(double now) const {
+  double wake = 1.0;  // look at the window at least once a second
+  if (ega_ == nullptr) return wake;
+  wake = typematic_.Until(now, wake);
+  const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
+  if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
+  if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {
+    wake = std::min(wake, Ega::UntilBlinkTurn(now));
+  }
+  if (now < noteUntil_) wake = std::min(wake, noteUntil_ - now);
+  return std::max(wake, 0.0);
+}
+
+void SdlHost::PresentIfDue(double now) {
+  if (ega_ == nullptr || renderer_ == nullptr) return;
+  const bool changed = needPresent_ || ega_->Generation() != shownGeneration_ ||
+                       BlinkOn(now) != shownBlink_ || OverlayWanted(now) != overlayShown_;
+  if (changed && now - lastPresent_ >= frameSeconds_) Present(now);
+}
+
+void SdlHost::PlaceFrame() {
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  const letterbox::Box box = letterbox::Place(outW, outH);
+  letterbox_ = SDL_Rect{box.x, box.y, box.w, box.h};
+}
+
+bool SdlHost::UpdateFrame(bool blink) {
+  const int w = ega_->Width(), h = ega_->Height();
+  const std::size_t pixels = static_cast<std::size_t>(w) * h;
+  bool whole = false;
+  if (w != frameW_ || h != frameH_ || frame_.size() != pixels) {
+    frame_.assign(pixels, 0);
+    frameW_ = w;
+    frameH_ = h;
+    whole = true;
+  }
+  const letterbox::Scale scale =
+      letterbox::Choose(w, h, {letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h});
+  const int sx = scale.x, sy = scale.y;
+  const bool linear = scale.linear;
+  if (texture_ == nullptr || sx != scaleX_ || sy != scaleY_ || whole) {
+    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+    texture_ = MakeTexture(renderer_, w * sx, h * sy, linear);
+    scaleX_ = sx;
+    scaleY_ = sy;
+    whole = true;
+  }
+  if (texture_ == nullptr) return false;
+  if (shown_.size() != pixels) whole = true;
+  ega_->RenderArgb(blink, frame_.data());
+  // The band of rows that differ from what the texture holds.
+  int first = 0, last = h - 1;
+  if (!whole) {
+    auto same = [&](int y) {
+      return std::memcmp(&frame_[static_cast<std::size_t>(y) * w],
+                         &shown_[static_cast<std::size_t>(y) * w],
+                         static_cast<std::size_t>(w) * 4) == 0;
+    };
+    while (first < h && same(first)) ++first;
+    if (first == h) return false;
+    while (last > first && same(last)) --last;
+  }
+  changedFirst_ = first;
+  changedLast_ = last;
+  const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
+    WriteScaledRows(frame_.data(), w, first, last + 1, sx, sy, out, pitch);
+    SDL_UnlockTexture(texture_);
+  }
+  shown_ = frame_;
+  return true;
+}
+
+void SdlHost::UpdateOverlay(const std::string& wanted) {
+  if (wanted.empty()) {
+    overlayShown_.clear();
+    return;
+  }
+  const letterbox::Scale scale = letterbox::Choose(
+      overlay::kWidth, overlay::kHeight, {letterbox_.x, letterbox_.y, letterbox_.w, letterbox_.h});
+  const int sx = scale.x, sy = scale.y;
+  const bool linear = scale.linear;
+  const bool remade = overlayTexture_ == nullptr || sx != overlayScaleX_ || sy != overlayScaleY_;
+  if (!remade && wanted == overlayShown_) return;
+  if (remade) {
+    if (overlayTexture_ != nullptr) SDL_DestroyTexture(overlayTexture_);
+    overlayTexture_ = MakeTexture(renderer_, overlay::kWidth * sx, overlay::kHeight * sy, linear);
+    if (overlayTexture_ == nullptr) return;
+    SDL_SetTextureBlendMode(overlayTexture_, SDL_BLENDMODE_BLEND);
+    overlayScaleX_ = sx;
+    overlayScaleY_ = sy;
+  }
+  overlay::Clear(overlay_);
+  if (controls_.HelpShown()) {
+    overlay::DrawBox(overlay_, HelpLines(), 0);
+  } else if (controls_.Paused()) {
+    overlay::DrawBox(overlay_, {"Paused", "", "press Pause to go on"}, 0, true);
+  }
+  if (const std::size_t cut = wanted.find('\n'); cut != std::string::npos) {
+    overlay::DrawBox(overlay_, {wanted.substr(cut + 1)}, 2);
+  }
+  void* out = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {
+    WriteScaledRows(overlay_.data(), overlay::kWidth, 0, overlay::kHeight, sx, sy, out, pitch);
+    SDL_UnlockTexture(overlayTexture_);
+  }
+  overlayShown_ = wanted;
+}
+
+bool SdlHost::DrawChangedBand() {
+  letterbox::Band band;
+  if (!softwareRenderer_ || texture_ == nullptr ||
+      !letterbox::ChangedBand(changedFirst_, changedLast_, frameH_, scaleY_, letterbox_.h, band)) {
+    return false;
+  }
+  const SDL_Rect from{0, band.textureTop, frameW_ * scaleX_, band.textureRows};
+  const SDL_Rect to{letterbox_.x, letterbox_.y + band.boxTop, letterbox_.w, band.boxRows};
+  return SDL_RenderCopy(renderer_, texture_, &from, &to) == 0;
+}
+
+void SdlHost::Present(double now) {
+  const bool blink = BlinkOn(now);
+  PlaceFrame();
+  const bool frameChanged = UpdateFrame(blink);
+  const std::string wanted = OverlayWanted(now);
+  const bool overlayChanged = wanted != overlayShown_;
+  UpdateOverlay(wanted);
+  shownGeneration_ = ega_->Generation();
+  shownBlink_ = blink;
+  // A new generation often draws what was there already (a prompt rewriting its line):
+  // then the window already shows it.
+  if (!frameChanged && !overlayChanged && !needPresent_) return;
+  if (!needPresent_ && !overlayChanged && overlayShown_.empty() && DrawChangedBand()) {
+    SDL_RenderPresent(renderer_);
+    lastPresent_ = now;
+    return;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, &letterbox_);
+  if (!overlayShown_.empty() && overlayTexture_ != nullptr) {
+    SDL_RenderCopy(renderer_, overlayTexture_, nullptr, &letterbox_);
+  }
+  SDL_RenderPresent(renderer_);
+  needPresent_ = false;
+  lastPresent_ = now;
+}

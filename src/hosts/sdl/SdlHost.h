@@ -1,0 +1,148 @@
+// The host players use: an SDL2 window showing the emulated card, the PC keyboard fed from
+// SDL's key and text events, and the real time of day on a clock that stops while paused.
+//
+// Every wait sleeps in SDL_WaitEventTimeout until its deadline, the next key, the next
+// typematic repeat or the next frame that needs showing, so a game waiting at a prompt uses
+// next to no processor time. Closing the window makes the next call of the host throw
+// RunStopped(WindowClosed), which ends the program from any wait or prompt.
+//
+// Drawing: the card's frame is converted to 32-bit colour, compared row by row with the
+// frame shown, and only the rows that changed are written into one streaming texture
+// (blown up by whole numbers where the window is not a whole multiple of the frame); the
+// renderer scales that texture straight into the 4:3 letterbox. At most one present per
+// display refresh, none when nothing changed. The window's own overlays (pause, help, notes)
+// are a second texture drawn over the frame.
+#pragma once
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "hosts/CommandLine.h"
+#include "hosts/KeyScript.h"
+#include "hosts/PausableClock.h"
+#include "hosts/Settings.h"
+#include "hosts/Typematic.h"
+#include "hosts/WindowControls.h"
+#include "platform/Host.h"
+
+class Ega;
+class SdlAudio;
+
+class SdlHost : public Host {
+ public:
+  explicit SdlHost(const LaunchOptions& options);
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  // Opens the window; false (with the reason in `error`) when no window can be made.
+  bool Open(Ega& ega, std::string& error);
+  // Remembers the window's settings and closes it.
+  void Close();
+  // The sound path the mute switch and the pause act on (null: none).
+  void AttachSound(SdlAudio* sound);
+
+  // The game's clock without the window's checks: safe from the audio thread.
+  double Clock() const;
+
+  // The demo: `source` answers the keyboard (key-script text, as the headless host's key
+  // source does) until the player presses a key that reaches the game; from then on the
+  // player has the keyboard for the rest of the run. The title says "demo" meanwhile.
+  void SetKeySource(std::function<std::string()> source);
+
+  // Host.
+  double Now() override;
+  void WaitUntil(double deadline, bool wakeOnKey) override;
+  void BeforePoll(bool bufferEmpty) override;
+  std::string DataDirectory() const override;
+  std::vector<std::string> DataFolders() const override;
+
+ private:
+  LaunchOptions options_;
+  WindowSettings settings_;
+  std::string settingsPath_;
+  Ega* ega_ = nullptr;
+  SdlAudio* sound_ = nullptr;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool softwareRenderer_ = false;
+
+  // The frame: the card's picture as last converted, and as last written to the texture.
+  std::vector<std::uint32_t> frame_, shown_;
+  int frameW_ = 0, frameH_ = 0;
+  SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
+  int scaleX_ = 0, scaleY_ = 0;
+  int changedFirst_ = 0, changedLast_ = -1;  // rows written by the last UpdateFrame
+  SDL_Rect letterbox_{};
+  // The overlay canvas and its texture; built again only when what it shows changes.
+  std::vector<std::uint32_t> overlay_;
+  SDL_Texture* overlayTexture_ = nullptr;
+  int overlayScaleX_ = 0, overlayScaleY_ = 0;
+  std::string overlayShown_;  // what the overlay texture holds, "" for nothing
+  std::string note_;          // a short message (mute, screenshot) and when it goes
+  double noteUntil_ = 0;
+
+  // Time: real seconds from a steady clock, the game's time of day paused with the window.
+  std::chrono::steady_clock::time_point started_;
+  mutable std::mutex clockMutex_;
+  PausableClock clock_;
+  std::vector<std::string> dataFolders_;  // searched for BOTLAB.DAT, in order
+  std::string dataDir_;
+
+  WindowControls controls_;
+  bool closed_ = false;
+  std::uint64_t keysArrived_ = 0;  // counts keystrokes put into the buffer
+  KeyFeed demo_;                   // the demo's key source, while it plays
+
+  void ShowTitle();
+  void FeedDemo(double now, bool bufferEmpty);
+
+  // Presentation.
+  std::uint64_t shownGeneration_ = 0;
+  bool shownBlink_ = false;
+  bool needPresent_ = true;  // window exposed or resized, overlay changed
+  double lastPresent_ = -1e9;
+  double frameSeconds_ = 1.0 / 60;
+
+  Typematic<SDL_Scancode> typematic_;  // repeat of the key held down
+  bool dropText_ = false;              // the text of an operating-system repeat is not typed
+  SDL_Scancode pendingTextKey_ = SDL_SCANCODE_UNKNOWN;  // key whose text event is due
+
+  double RealSeconds() const;
+  void Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats);
+  void HandleEvent(const SDL_Event& event);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void HandleKeyDown(const SDL_KeyboardEvent& key);
+  void Act(WindowAction action);
+  void SyncPause();
+  void Note(const std::string& text);
+  void SaveScreenshot();
+  void ToggleFullscreen();
+  void PumpEvents();
+  // While the game is paused: keeps the window alive until it resumes or closes.
+  void HoldWhilePaused();
+  void Repeat(double now);
+  bool BlinkOn(double now) const;
+  // Presents when the picture changed and a display refresh has passed since the last one.
+  void PresentIfDue(double now);
+  void Present(double now);
+  // Converts the frame and writes the rows that changed into the texture; false when the
+  // picture is as shown and nothing else needs a present.
+  bool UpdateFrame(bool blink);
+  // The software renderer keeps the window's picture between presents: then only the band of
+  // the letterbox the changed rows fall in is drawn again. False when it has to be whole.
+  bool DrawChangedBand();
+  void PlaceFrame();
+  std::string OverlayWanted(double now) const;
+  void UpdateOverlay(const std::string& wanted);
+  // Seconds from now until something the wait must wake for (repeat, frame, blink, note).
+  double NextWake(double now) const;
+  void ThrowIfClosed() const;
+  void DestroyTextures();
+};

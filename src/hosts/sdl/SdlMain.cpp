@@ -1,0 +1,129 @@
+// The game's entry: the command line, a window, the emulated card, the tone generator and its
+// sound, then the program itself.
+#include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "autopilot/Autopilot.h"
+#include "hosts/CommandLine.h"
+#include "hosts/Machine.h"
+#include "hosts/sdl/SdlAudio.h"
+#include "hosts/sdl/SdlHost.h"
+#include "shell/Shell.h"
+
+namespace {
+
+// Holds the process's standard error on /dev/null while it lives: the audio and display
+// libraries under SDL print their own diagnostics while they probe for devices, and the
+// player needs one line of ours instead. SDL_GetError still tells what failed.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+    if (null >= 0) close(null);
+  }
+  ~QuietStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+// SDL falls back to a window nobody sees when there is no display to open one on.
+bool NoDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return true;
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return false;  // asked for on purpose
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const ParsedCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case ParsedCommandLine::Action::Help:
+      std::fputs(UsageText().c_str(), stdout);
+      return 0;
+    case ParsedCommandLine::Action::Version:
+      std::fputs(VersionText().c_str(), stdout);
+      return 0;
+    case ParsedCommandLine::Action::Refuse:
+      std::fprintf(stderr, "botlab: %s\n%s", line.error.c_str(), UsageText().c_str());
+      return 2;
+    case ParsedCommandLine::Action::Run:
+      break;
+  }
+
+  bool videoUp = false;
+  {
+    QuietStderr quiet;
+    videoUp = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  }
+  if (!videoUp || NoDisplay()) {
+    if (videoUp) SDL_Quit();
+    std::fprintf(stderr, "botlab: no display: set DISPLAY or run botlab-sim\n");
+    return 1;
+  }
+  // Without a sound device the game plays silently.
+  bool audio = false;
+  {
+    QuietStderr quiet;
+    audio = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  }
+
+  int code = 0;
+  {
+    SdlHost host(line.options);
+    Machine machine(host);
+    // The demo: the autopilot answers the sound question, plays round after round and
+    // builds another robot each time, until the player presses a key.
+    autopilot::Options demoOptions;
+    demoOptions.rounds = 0;
+    demoOptions.sound = !line.options.mute;
+    autopilot::Autopilot pilot(demoOptions);
+    if (line.options.demo) host.SetKeySource([&pilot] { return pilot.Next(); });
+    std::string error;
+    if (!host.Open(machine.ega(), error)) {
+      std::fprintf(stderr, "botlab: cannot open the window: %s\n", error.c_str());
+      SDL_Quit();
+      return 1;
+    }
+    SdlAudio sound;
+    // The tone queue keeps its whole history only for the simulator's log; the window's
+    // audio path (or no audio at all) needs no more than what is still to sound.
+    machine.tones().SetKeepHistory(false);
+    bool opened = false;
+    if (audio) {
+      QuietStderr quiet;
+      opened = sound.Open(machine.tones(), [&host] { return host.Clock(); });
+    }
+    if (opened) {
+      host.AttachSound(&sound);
+    } else {
+      std::fprintf(stderr, "botlab: no sound device, playing silently\n");
+    }
+    code = machine.Run(RunProgram).code;  // closing the window ends the run with 0
+    host.AttachSound(nullptr);
+    sound.Close();
+    host.Close();
+  }
+  SDL_Quit();
+  return code;
+}

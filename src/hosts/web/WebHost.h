@@ -1,0 +1,83 @@
+// The host of the browser page: the emulated card drawn into the page's canvas, the PC
+// keyboard fed from the page's key events, Web Audio fed by the tone renderer, and the
+// browser's clock.
+//
+// The game's blocking waits become sleeps of the page (Asyncify unwinds the game's stack and
+// hands the browser its turn), so key events, audio and drawing are handled meanwhile and a
+// game waiting at a prompt uses next to no processor time. All of it runs on the page's one
+// thread: key and audio callbacks run only while the game sleeps.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosts/ToneRenderer.h"
+#include "hosts/Typematic.h"
+#include "platform/Host.h"
+
+class Ega;
+class ToneQueue;
+struct DomKey;
+
+class WebHost : public Host {
+ public:
+  // `seed` is the seed the page forces (its ?seed=N), or -1.
+  explicit WebHost(int seed);
+  ~WebHost() override;
+  WebHost(const WebHost&) = delete;
+  WebHost& operator=(const WebHost&) = delete;
+
+  // The card to show and the tone queue to sound, those of the machine the run is on.
+  void Attach(Ega& ega, ToneQueue& tones);
+  // Shows the last picture as it stands, without a cursor: the program has ended.
+  void ShowLast();
+
+  // Host.
+  double Now() override;
+  void WaitUntil(double deadline, bool wakeOnKey) override;
+  void BeforePoll(bool bufferEmpty) override;
+  int SeedOverride() const override;
+  std::string DataDirectory() const override;
+
+  // From the page's events. KeyDown returns whether the page should not act on the key
+  // itself (scroll, move the focus).
+  bool KeyDown(const DomKey& key, bool autoRepeat);
+  void KeyUp(const std::string& code);
+  void LoseFocus();
+  // The page's audio node: opened at the first key (browsers allow sound only after a
+  // user's gesture), then asking for samples; RenderAudio returns where they are.
+  void StartAudio(int sampleRate, int bufferSamples);
+  float* RenderAudio(int samples);
+
+ private:
+  Ega* ega_ = nullptr;
+  ToneQueue* tones_ = nullptr;
+  int seed_;
+  double startSeconds_ = 0;  // time of day at start, seconds after midnight
+  double startMs_ = 0;       // the page's clock at start
+  double lastYield_ = 0;
+  std::uint64_t keysArrived_ = 0;
+
+  // Presentation.
+  std::uint64_t shownGeneration_ = 0;
+  bool shownBlink_ = false;
+  bool shownOnce_ = false;
+  std::vector<std::uint8_t> shownRgb_;
+  std::vector<std::uint8_t> rgba_;
+  double lastPresent_ = -1e9;
+
+  Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
+
+  // Sound, once the page has started it.
+  std::unique_ptr<ToneRenderer> renderer_;
+  std::vector<float> audio_;
+
+  void Type(const std::string& keystroke);
+  void Repeat(double now);
+  void PresentIfDue(double now);
+  void Present(double now, bool blink);
+  double NextWake(double now) const;
+  void Sleep(double seconds);
+};

@@ -1,0 +1,107 @@
+// The window's command line: every option alone and together, values in both spellings, and
+// the refusals that must end in the usage text rather than a started game.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "hosts/CommandLine.h"
+
+namespace {
+
+using Action = ParsedCommandLine::Action;
+
+struct LineCase {
+  std::vector<std::string> args;
+  Action action;
+  LaunchOptions expected;  // checked when the action is Run
+};
+
+LaunchOptions With(bool fullscreen, bool mute, bool demo, int w, int h, std::string dir) {
+  LaunchOptions o;
+  o.fullscreen = fullscreen;
+  o.mute = mute;
+  o.demo = demo;
+  o.windowWidth = w;
+  o.windowHeight = h;
+  o.dataDir = std::move(dir);
+  return o;
+}
+
+std::string Joined(const std::vector<std::string>& args) {
+  std::string s;
+  for (const std::string& a : args) s += "[" + a + "]";
+  return s;
+}
+
+TEST(CommandLineTest, ParsesEveryOptionAndRefusesTheRest) {
+  const LaunchOptions none;
+  const std::vector<LineCase> cases = {
+      {{}, Action::Run, none},
+      {{"--help"}, Action::Help, none},
+      {{"-h"}, Action::Help, none},
+      {{"--version"}, Action::Version, none},
+      // The first of help or version wins, even over a fault after it.
+      {{"--mute", "--version", "--bogus"}, Action::Version, none},
+      {{"--help", "--version"}, Action::Help, none},
+      {{"--fullscreen"}, Action::Run, With(true, false, false, 0, 0, "")},
+      {{"--mute"}, Action::Run, With(false, true, false, 0, 0, "")},
+      {{"--demo"}, Action::Run, With(false, false, true, 0, 0, "")},
+      {{"--window", "1280x960"}, Action::Run, With(false, false, false, 1280, 960, "")},
+      {{"--window=800X600"}, Action::Run, With(false, false, false, 800, 600, "")},
+      {{"--window", "320x240"}, Action::Run, With(false, false, false, 320, 240, "")},
+      {{"--window", "16384x16384"}, Action::Run, With(false, false, false, 16384, 16384, "")},
+      {{"--data", "/opt/botlab"}, Action::Run, With(false, false, false, 0, 0, "/opt/botlab")},
+      {{"--data=my data"}, Action::Run, With(false, false, false, 0, 0, "my data")},
+      {{"--fullscreen", "--mute", "--demo", "--window", "640x480", "--data", "d"},
+       Action::Run,
+       With(true, true, true, 640, 480, "d")},
+      // A later --window replaces an earlier one.
+      {{"--window", "640x480", "--window=1024x768"},
+       Action::Run,
+       With(false, false, false, 1024, 768, "")},
+      {{"--bogus"}, Action::Refuse, none},
+      {{"-x"}, Action::Refuse, none},
+      {{"game.dat"}, Action::Refuse, none},
+      {{"--mute", "extra"}, Action::Refuse, none},
+      {{"--window"}, Action::Refuse, none},
+      {{"--data"}, Action::Refuse, none},
+      {{"--data="}, Action::Refuse, none},
+      {{"--mute=1"}, Action::Refuse, none},
+      {{"--help=yes"}, Action::Refuse, none},
+      {{"--window", "1280"}, Action::Refuse, none},
+      {{"--window", "1280x"}, Action::Refuse, none},
+      {{"--window", "x960"}, Action::Refuse, none},
+      {{"--window", "319x240"}, Action::Refuse, none},
+      {{"--window", "320x239"}, Action::Refuse, none},
+      {{"--window", "16385x600"}, Action::Refuse, none},
+      {{"--window", "-640x480"}, Action::Refuse, none},
+      {{"--window", "640x480x2"}, Action::Refuse, none},
+      {{"--window", "640 x480"}, Action::Refuse, none},
+      {{"--window", "99999999999x480"}, Action::Refuse, none},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(Joined(c.args));
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, c.action);
+    EXPECT_EQ(parsed.action == Action::Refuse, !parsed.error.empty()) << parsed.error;
+    if (c.action != Action::Run) continue;
+    EXPECT_EQ(parsed.options.fullscreen, c.expected.fullscreen);
+    EXPECT_EQ(parsed.options.mute, c.expected.mute);
+    EXPECT_EQ(parsed.options.demo, c.expected.demo);
+    EXPECT_EQ(parsed.options.windowWidth, c.expected.windowWidth);
+    EXPECT_EQ(parsed.options.windowHeight, c.expected.windowHeight);
+    EXPECT_EQ(parsed.options.dataDir, c.expected.dataDir);
+  }
+}
+
+TEST(CommandLineTest, UsageNamesEveryOption) {
+  const std::string usage = UsageText();
+  for (const char* option :
+       {"--help", "--version", "--fullscreen", "--window WxH", "--mute", "--data DIR", "--demo"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+  }
+  EXPECT_NE(usage.find("let the autopilot play until a key is pressed"), std::string::npos);
+}
+
+}  // namespace
