@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/KeyScript.h"
+#include "platform/KeyScript.h"
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"

@@ -1,6 +1,5 @@
 #include "hosts/Machine.h"
 
-#include "platform/Random.h"
 #include "platform/Services.h"
 
 Machine::Machine(Host& host) : host_(host), tones_(&host) {
@@ -12,12 +11,6 @@ Machine::~Machine() {
   RemoveErrorPolicy();
   ClearKeyboardBuffer();
   InstallHost(nullptr, nullptr, nullptr);
-}
-
-void ResetMachineRun() {
-  ClearKeyboardBuffer();
-  RemoveErrorPolicy();
-  SeedRandom(0);
 }
 
 Machine::Ending Machine::Run(int (*program)()) {

@@ -7,11 +7,6 @@
 #include "platform/Host.h"
 #include "platform/ToneQueue.h"
 
-// The machine's part of starting a run afresh, on whatever is installed: an empty keyboard
-// buffer, no error policy and the random source at seed 0. The game's ResetProgram starts
-// with it, and so does a new Machine.
-void ResetMachineRun();
-
 // How a run of the program ended.
 enum class EndedBy { None, EndProgram, Until, Error, WindowClosed };
 // The ending's name as the simulator's state file writes it ("EndProgram", "Until", ...).

@@ -1,7 +1,5 @@
 #include "hosts/WindowControls.h"
 
-#include "platform/Host.h"
-
 KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
   switch (key) {
     case WindowKey::F1:
@@ -49,13 +47,6 @@ WindowAction WindowControls::KeyUp(WindowKey key, double nowSeconds) {
   }
   help_ = Help::Latched;
   return WindowAction::None;
-}
-
-KeyRoute RouteKey(WindowControls& controls, WindowKey key, bool alt, const std::string& keystroke,
-                  double nowSeconds) {
-  const KeyRoute route = controls.KeyDown(key, alt, nowSeconds);
-  if (route.toGame) PushKeystroke(keystroke);
-  return route;
 }
 
 const std::vector<std::string>& HelpLines() {

@@ -29,7 +29,9 @@ class WindowControls {
   // it up until the next key.
   static constexpr double kHelpHoldSeconds = 0.4;
 
-  // A key went down (not a repeat of the operating system) at `nowSeconds`.
+  // A key went down (not a repeat of the operating system) at `nowSeconds`: where it goes.
+  // A window key is acted on by the caller; a game key's keystroke is the caller's to type
+  // (HostKeys::Type), unless the game is paused or the key only took the help away.
   KeyRoute KeyDown(WindowKey key, bool alt, double nowSeconds);
   // Returns WindowAction::Help when the release took the help overlay away.
   WindowAction KeyUp(WindowKey key, double nowSeconds);
@@ -50,11 +52,6 @@ class WindowControls {
   Help help_ = Help::Off;
   double helpSince_ = 0;
 };
-
-// Routes a key press: a window key is acted on by the caller, a game key's keystroke is typed
-// into the keyboard buffer (unless the game is paused or the key only dismissed the help).
-KeyRoute RouteKey(WindowControls& controls, WindowKey key, bool alt, const std::string& keystroke,
-                  double nowSeconds);
 
 // The lines of the help overlay: the game's controls and the window's own keys.
 const std::vector<std::string>& HelpLines();

@@ -1,6 +1,7 @@
 // The host a run of the game is on: the SDL window players use, or the headless host of the
 // tests and the simulator. The services of Services.h are written on top of this interface,
-// the emulated EGA and the tone queue; nothing outside src/platform sees it.
+// the emulated EGA and the tone queue; the game never sees it, only the hosts below which
+// it runs (src/hosts/) do.
 //
 // Time is seconds since midnight as a double. The SDL host reads the real time of day; the
 // headless host keeps a virtual clock that moves only where the game waits (see
@@ -8,20 +9,13 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
 #include <string>
 #include <vector>
 
+#include "platform/Services.h"  // RunStopped, which a host throws
+
 class Ega;
 class ToneQueue;
-
-// Thrown out of any platform call when the run must stop at once: the window was closed,
-// or the simulator's time ran out. Caught only at the top of the program.
-struct RunStopped : std::exception {
-  enum class Why { WindowClosed, TimeUp } why;
-  explicit RunStopped(Why w) : why(w) {}
-  const char* what() const noexcept override { return "run stopped"; }
-};
 
 class Host {
  public:

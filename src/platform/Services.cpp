@@ -14,6 +14,7 @@
 
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/Random.h"
 #include "platform/ToneQueue.h"
 
 std::string PopKeystroke();  // Host.cpp
@@ -165,3 +166,9 @@ bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std
 }
 
 int HostSeedOverride() { return CurrentHost().SeedOverride(); }
+
+void ResetMachineRun() {
+  ClearKeyboardBuffer();
+  RemoveErrorPolicy();
+  SeedRandom(0);
+}

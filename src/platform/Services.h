@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,20 @@ constexpr int FileNotFound = 53;
 constexpr int InputPastEnd = 62;
 constexpr int BadFileFormat = 54;
 }  // namespace ErrorCode
+
+// Thrown out of any service when the run must stop at once: the window was closed, or the
+// simulator's time ran out. The game lets it pass (or cleans up on its way); the host's run
+// (Machine::Run) catches it at the top.
+struct RunStopped : std::exception {
+  enum class Why { WindowClosed, TimeUp } why;
+  explicit RunStopped(Why w) : why(w) {}
+  const char* what() const noexcept override { return "run stopped"; }
+};
+
+// The machine's part of starting a run afresh: an empty keyboard buffer, no error policy and
+// the random source at seed 0. The game's ResetProgram starts with it, and so does a new
+// Machine (src/hosts/).
+void ResetMachineRun();
 
 // Error policy: while installed, a failing operation stores its code in *errNum and the
 // program carries on with the next step. Without it a failure is only reported on stderr.

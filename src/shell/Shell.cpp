@@ -5,10 +5,9 @@
 #include <string>
 
 #include "assets/Assets.h"
-#include "hosts/Machine.h"
-#include "platform/Host.h"
 #include "platform/KeyCodes.h"
 #include "platform/Random.h"
+#include "platform/Services.h"
 #include "play/Play.h"
 #include "shell/GameState.h"
 #include "sound/Sound.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/KeyScript.h"
+#include "hosts/KeyFeed.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ TEST(KeyFeed, NextKeyTimeAndStopping) {
   EXPECT_FALSE(feed.HasPending());
   EXPECT_EQ(feed.Poll(12, true), "");
   EXPECT_TRUE(feed.HasPending());
-  // A new source (or none) drops what the old one had typed.
-  feed.SetSource(nullptr);
+  // Stopping drops what the source had typed.
+  feed.Stop();
   EXPECT_FALSE(feed.Active());
   EXPECT_FALSE(feed.HasPending());
   EXPECT_EQ(feed.Poll(13, true), "");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
 #include "hosts/WindowControls.h"
 #include "platform/Host.h"
@@ -14,6 +15,16 @@
 namespace {
 
 class WindowControlsTest : public HeadlessTest {};
+
+// A key press as the window takes it: routed, and typed through the one way in when it is the
+// game's.
+KeyRoute RouteKey(WindowControls& controls, WindowKey key, bool alt, const std::string& keystroke,
+                  double now) {
+  static HostKeys keys;
+  const KeyRoute route = controls.KeyDown(key, alt, now);
+  if (route.toGame) keys.Type(keystroke);
+  return route;
+}
 
 struct Press {
   WindowKey key;

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
-#include "hosts/KeyScript.h"
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
+#include "platform/KeyScript.h"
 #include "play/RoundCheck.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"

@@ -26,13 +26,13 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
-#include "hosts/KeyScript.h"
 #include "hosts/Machine.h"
 #include "hosts/Png.h"
 #include "hosts/ToneLog.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/KeyScript.h"
 #include "platform/ToneQueue.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"

@@ -11,32 +11,20 @@
 // - Nothing moves the clock past config.untilSeconds of elapsed time: the move that would is
 //   cut to exactly the limit and then RunStopped(TimeUp) is thrown.
 //
-// The keyboard script is played on demand: when the game polls an empty keyboard and the
-// next key is due, the key is typed but reaches the buffer only at the next poll (or at the
-// next wait that wakes on a key). So exactly one scripted key is ever waiting, and the
-// play loop's "keep only the newest key" never swallows one. A "+S" wait starts at the first
-// empty poll after the key before it was taken.
+// The keyboard script and the key source are played by the host's KeyFeed (see KeyFeed.h),
+// through the same HostKeys steps as the window's demo.
 #include "hosts/headless/HeadlessHost.h"
-
-#include <algorithm>
-
-#include "hosts/KeyScript.h"
 
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : config_(std::move(config)), now_(config_.startSeconds) {}
 
-void HeadlessHost::SetKeyScript(const std::string& script) {
-  script_ = ParseKeyScript(script);
-  next_ = 0;
-  keyDueAt_ = now_;
-  pending_.clear();
-}
+void HeadlessHost::SetKeyScript(const std::string& script) { keys_.feed().SetScript(script); }
 
 void HeadlessHost::SetKeySource(std::function<std::string()> source) {
-  source_ = std::move(source);
+  keys_.feed().SetSource(std::move(source));
 }
 
-bool HeadlessHost::ScriptFinished() const { return next_ >= script_.size() && pending_.empty(); }
+bool HeadlessHost::ScriptFinished() const { return keys_.feed().ScriptFinished(); }
 
 double HeadlessHost::Elapsed() const { return now_ - config_.startSeconds; }
 
@@ -50,46 +38,19 @@ double HeadlessHost::Now() { return now_; }
 
 void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
   if (wakeOnKey) {
-    if (!pending_.empty()) {
-      PushKeystroke(pending_);
-      pending_.clear();
-      return;
-    }
-    // A key source that answered only a wait has its next key due when the wait runs out,
-    // as a script with a key after that wait would.
-    const bool keyNext =
-        next_ < script_.size() ? !script_[next_].keystroke.empty() : static_cast<bool>(source_);
-    if (keyNext && keyDueAt_ > now_ && keyDueAt_ < deadline) {
-      MoveTo(keyDueAt_);
-      return;
-    }
+    // A key typed at the last poll arrives at once; a scripted wait that runs out first
+    // ends the wait there, so that the next poll can type its key.
+    if (keys_.TypePending()) return;
+    deadline = keys_.WakeAt(now_, deadline);
   }
   MoveTo(deadline);
 }
 
 void HeadlessHost::BeforePoll(bool bufferEmpty) {
-  if (!pending_.empty()) {
-    PushKeystroke(pending_);
-    pending_.clear();
-    return;
-  }
+  if (keys_.TypePending()) return;
   if (!bufferEmpty) return;
   Advance(config_.pollStepSeconds);
-  // The key source speaks only where a script would type its next key: all items used and
-  // the last wait run out.
-  if (next_ >= script_.size() && source_ && now_ >= keyDueAt_) {
-    std::vector<KeyScriptItem> more = ParseKeyScript(source_());
-    script_.insert(script_.end(), more.begin(), more.end());
-  }
-  // Waits start now; consecutive waits add up.
-  while (next_ < script_.size() && script_[next_].keystroke.empty()) {
-    keyDueAt_ = std::max(keyDueAt_, now_) + script_[next_].waitSeconds;
-    ++next_;
-  }
-  if (next_ < script_.size() && now_ >= keyDueAt_) {
-    pending_ = script_[next_].keystroke;
-    ++next_;
-  }
+  keys_.Poll(now_, true);
 }
 
 int HeadlessHost::SeedOverride() const { return config_.seed; }

@@ -11,9 +11,8 @@
 
 #include <functional>
 #include <string>
-#include <vector>
 
-#include "hosts/KeyScript.h"
+#include "hosts/HostKeys.h"
 #include "platform/Host.h"
 
 struct HeadlessConfig {
@@ -29,11 +28,12 @@ class HeadlessHost : public Host {
  public:
   explicit HeadlessHost(HeadlessConfig config = {});
 
-  // Key script: tokens separated by blanks or line ends, "#" starts a comment. A token is a
-  // single character, a named key (Esc Enter Tab ShiftTab Left Right Up Down Space
-  // Backspace), or +S to wait S virtual seconds before the next key. Keys are typed one at a
-  // time, on demand: when the game polls an empty keyboard the next key is typed (that poll
-  // still finds nothing). Throws std::invalid_argument for an unknown token.
+  // Key script (platform/KeyScript.h): tokens separated by blanks or line ends, "#" starts a
+  // comment. A token is a single character, a named key (Esc Enter Tab ShiftTab Left Right
+  // Up Down Space Backspace), or +S to wait S virtual seconds before the next key. Keys are
+  // typed one at a time, on demand, through the host's KeyFeed: when the game polls an empty
+  // keyboard the next key is typed (that poll still finds nothing). Throws
+  // std::invalid_argument for an unknown token.
   void SetKeyScript(const std::string& script);
   bool ScriptFinished() const;
 
@@ -63,12 +63,8 @@ class HeadlessHost : public Host {
 
  private:
   HeadlessConfig config_;
-  double now_;  // seconds after midnight
-  std::vector<KeyScriptItem> script_;
-  std::size_t next_ = 0;
-  double keyDueAt_ = 0;  // clock time before which the next scripted key is not typed
-  std::string pending_;  // typed at the last empty poll, reaches the buffer at the next
+  double now_;     // seconds after midnight
+  HostKeys keys_;  // the script and the key source, typed through the one way in
   std::function<void(double, double)> hook_;
-  std::function<std::string()> source_;
   void MoveTo(double t);
 };

@@ -199,7 +199,7 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(demo_.Active() ? kDemoTitle : kTitle, x, y, settings_.width,
+  window_ = SDL_CreateWindow(keys_.feed().Active() ? kDemoTitle : kTitle, x, y, settings_.width,
                              settings_.height, flags);
   if (window_ == nullptr) {
     error = SDL_GetError();
@@ -285,24 +285,23 @@ std::string SdlHost::DataDirectory() const { return dataDir_; }
 std::vector<std::string> SdlHost::DataFolders() const { return dataFolders_; }
 
 void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
-  const std::uint64_t keysBefore = keysArrived_;
+  const std::uint64_t keysBefore = keys_.Arrived();
+  // The demo's key due before the deadline ends the wait then, so that the next poll can
+  // type it (as the headless host's wait does).
+  if (wakeOnKey) deadline = keys_.WakeAt(Clock(), deadline);
   for (;;) {
     PumpEvents();
     ThrowIfClosed();
     const double real = RealSeconds();
     Repeat(real);
     PresentIfDue(real);
-    // The demo's key typed at the last poll arrives now; one due later wakes the wait then,
-    // so that the next poll can type it.
-    if (wakeOnKey && demo_.HasPending()) FeedDemo(Clock(), false);
-    if (wakeOnKey && keysArrived_ != keysBefore) return;
+    // The demo's key typed at the last poll arrives now.
+    if (wakeOnKey) keys_.TypePending();
+    if (wakeOnKey && keys_.Arrived() != keysBefore) return;
     const double now = Clock();
     if (now >= deadline) return;
-    if (wakeOnKey && demo_.Active() && demo_.NextKeyAt() <= now) return;
     double sleep = NextWake(real);
     if (!controls_.Paused()) sleep = std::min(sleep, deadline - now);
-    if (wakeOnKey && demo_.Active() && !controls_.Paused())
-      sleep = std::min(sleep, demo_.NextKeyAt() - now);
     // Whole milliseconds, rounded up so that we wake at or just after the deadline.
     const int ms = std::max(1, static_cast<int>(std::ceil(sleep * 1000.0)));
     SDL_Event event;
@@ -317,23 +316,22 @@ void SdlHost::BeforePoll(bool bufferEmpty) {
   const double real = RealSeconds();
   Repeat(real);
   PresentIfDue(real);
-  FeedDemo(Clock(), bufferEmpty && KeyboardBufferEmpty());
+  keys_.Poll(Clock(), bufferEmpty && KeyboardBufferEmpty());
 }
 
 void SdlHost::SetKeySource(std::function<std::string()> source) {
-  demo_.SetSource(std::move(source));
+  if (source) {
+    keys_.feed().SetSource(std::move(source));
+  } else {
+    keys_.feed().Stop();
+  }
   ShowTitle();
 }
 
 void SdlHost::ShowTitle() {
-  if (window_ != nullptr) SDL_SetWindowTitle(window_, demo_.Active() ? kDemoTitle : kTitle);
-}
-
-void SdlHost::FeedDemo(double now, bool bufferEmpty) {
-  const std::string keystroke = demo_.Poll(now, bufferEmpty);
-  if (keystroke.empty()) return;
-  PushKeystroke(keystroke);
-  ++keysArrived_;
+  if (window_ != nullptr) {
+    SDL_SetWindowTitle(window_, keys_.feed().Active() ? kDemoTitle : kTitle);
+  }
 }
 
 void SdlHost::HoldWhilePaused() {
@@ -356,18 +354,12 @@ void SdlHost::PumpEvents() {
 void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats) {
   if (keystroke.empty()) return;
   // The player's first key ends the demo: the player has the robot where it stands.
-  if (demo_.Active()) SetKeySource(nullptr);
-  PushKeystroke(keystroke);
-  ++keysArrived_;
+  if (keys_.feed().Active()) SetKeySource(nullptr);
+  keys_.Type(keystroke);
   if (repeats) typematic_.Press(scancode, keystroke, RealSeconds());
 }
 
-void SdlHost::Repeat(double now) {
-  const std::string keystroke = typematic_.Due(now);
-  if (keystroke.empty()) return;
-  PushKeystroke(keystroke);
-  ++keysArrived_;
-}
+void SdlHost::Repeat(double now) { keys_.Type(typematic_.Due(now)); }
 
 void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   if (key.repeat != 0) {
@@ -377,8 +369,8 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   dropText_ = false;
   const SDL_Keysym& sym = key.keysym;
   const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
-  const KeyRoute route = RouteKey(controls_, WindowKeyFor(sym.scancode), (sym.mod & KMOD_ALT) != 0,
-                                  keystroke, RealSeconds());
+  const KeyRoute route =
+      controls_.KeyDown(WindowKeyFor(sym.scancode), (sym.mod & KMOD_ALT) != 0, RealSeconds());
   Act(route.action);
   if (!route.toGame) {
     // The window's key, or a key that only took the help away: nothing reaches the game,
@@ -389,11 +381,9 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
     return;
   }
   if (!keystroke.empty()) {
-    // RouteKey typed it (a letter or keypad digit too, not by its text event); hold it for
-    // the typematic repeat. Like every key of the player's, it ends the demo.
-    if (demo_.Active()) SetKeySource(nullptr);
-    ++keysArrived_;
-    typematic_.Press(sym.scancode, keystroke, RealSeconds());
+    // Typed at key down (a letter or keypad digit too, not by its text event), and held for
+    // the typematic repeat.
+    Type(keystroke, sym.scancode, true);
     dropText_ = true;
   } else {
     // A key that types text: the text event that follows will bring its character.

@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "hosts/CommandLine.h"
-#include "hosts/KeyScript.h"
+#include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
 #include "hosts/Settings.h"
 #include "hosts/Typematic.h"
@@ -97,11 +97,9 @@ class SdlHost : public Host {
 
   WindowControls controls_;
   bool closed_ = false;
-  std::uint64_t keysArrived_ = 0;  // counts keystrokes put into the buffer
-  KeyFeed demo_;                   // the demo's key source, while it plays
+  HostKeys keys_;  // every keystroke goes in here; its feed plays the demo
 
   void ShowTitle();
-  void FeedDemo(double now, bool bufferEmpty);
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;

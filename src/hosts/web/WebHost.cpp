@@ -86,12 +86,12 @@ int WebHost::SeedOverride() const { return seed_; }
 std::string WebHost::DataDirectory() const { return "/data"; }
 
 void WebHost::WaitUntil(double deadline, bool wakeOnKey) {
-  const std::uint64_t keysBefore = keysArrived_;
+  const std::uint64_t keysBefore = keys_.Arrived();
   for (;;) {
     const double now = Now();
     Repeat(now);
     PresentIfDue(now);
-    if (wakeOnKey && keysArrived_ != keysBefore) return;
+    if (wakeOnKey && keys_.Arrived() != keysBefore) return;
     if (now >= deadline) return;
     Sleep(std::min(deadline - now, NextWake(now)));
   }
@@ -123,7 +123,7 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   const bool gameKey = !key.ctrl && !key.meta && !functionKey;
   if (autoRepeat) return gameKey;  // our own typematic repeat stands in for the system's
   PageStartAudio();
-  Type(keystroke);
+  keys_.Type(keystroke);
   typematic_.Press(std::string(key.code), keystroke, Now());
   return gameKey;
 }
@@ -132,15 +132,7 @@ void WebHost::KeyUp(const std::string& code) { typematic_.Release(code); }
 
 void WebHost::LoseFocus() { typematic_.Release(); }  // a key released elsewhere must not repeat
 
-void WebHost::Type(const std::string& keystroke) {
-  PushKeystroke(keystroke);
-  ++keysArrived_;
-}
-
-void WebHost::Repeat(double now) {
-  const std::string keystroke = typematic_.Due(now);
-  if (!keystroke.empty()) Type(keystroke);
-}
+void WebHost::Repeat(double now) { keys_.Type(typematic_.Due(now)); }
 
 double WebHost::NextWake(double now) const {
   double wake = 1.0;

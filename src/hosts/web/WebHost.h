@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/HostKeys.h"
 #include "hosts/ToneRenderer.h"
 #include "hosts/Typematic.h"
 #include "platform/Host.h"
@@ -58,7 +59,7 @@ class WebHost : public Host {
   double startSeconds_ = 0;  // time of day at start, seconds after midnight
   double startMs_ = 0;       // the page's clock at start
   double lastYield_ = 0;
-  std::uint64_t keysArrived_ = 0;
+  HostKeys keys_;  // every keystroke goes in here
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
@@ -74,7 +75,6 @@ class WebHost : public Host {
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> audio_;
 
-  void Type(const std::string& keystroke);
   void Repeat(double now);
   void PresentIfDue(double now);
   void Present(double now, bool blink);

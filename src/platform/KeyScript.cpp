@@ -1,9 +1,7 @@
-// Key scripts: parsing the text, and playing a key source on a host's clock.
-#include "hosts/KeyScript.h"
+// Key scripts: the text parsed into keystrokes and waits.
+#include "platform/KeyScript.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "platform/Cp437.h"
@@ -120,43 +118,4 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
     items.push_back(std::move(item));
   }
   return items;
-}
-
-void KeyFeed::SetSource(std::function<std::string()> source) {
-  source_ = std::move(source);
-  items_.clear();
-  next_ = 0;
-  pending_.clear();
-  dueAt_ = -std::numeric_limits<double>::infinity();
-}
-
-std::string KeyFeed::Poll(double now, bool bufferEmpty) {
-  if (!source_) return "";
-  if (!pending_.empty()) {
-    std::string key;
-    key.swap(pending_);
-    return key;
-  }
-  if (!bufferEmpty) return "";
-  if (next_ >= items_.size() && now >= dueAt_) {
-    std::vector<KeyScriptItem> more = ParseKeyScript(source_());
-    items_.erase(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(next_));
-    next_ = 0;
-    items_.insert(items_.end(), more.begin(), more.end());
-  }
-  while (next_ < items_.size() && items_[next_].keystroke.empty()) {
-    dueAt_ = std::max(dueAt_, now) + items_[next_].waitSeconds;
-    ++next_;
-  }
-  if (next_ < items_.size() && now >= dueAt_) pending_ = items_[next_++].keystroke;
-  return "";
-}
-
-bool KeyFeed::HasPending() const { return !pending_.empty(); }
-
-double KeyFeed::NextKeyAt() const {
-  if (!source_) return std::numeric_limits<double>::infinity();
-  if (next_ < items_.size() && items_[next_].keystroke.empty())
-    return std::numeric_limits<double>::infinity();
-  return dueAt_;
 }
