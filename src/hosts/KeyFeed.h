@@ -29,6 +29,9 @@ class KeyFeed {
   // Drops the source, the script and the key typed at the last poll: nothing more comes.
   void Stop();
   bool Active() const { return static_cast<bool>(source_); }
+  // The script items held: what is left to play, and the answers played since the source was
+  // last asked.
+  std::size_t ItemsHeld() const { return items_.size(); }
   // Whether the script is used up and no key waits to go into the buffer.
   bool ScriptFinished() const { return next_ >= items_.size() && pending_.empty(); }
 

@@ -1,10 +1,9 @@
 // The include rule of src/ (scripts/check-includes.sh): the tree as it stands keeps it, and a
 // new include that runs up a layer, past the machine's allowed headers or across the hosts
 // is refused by name.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -100,12 +99,12 @@ TEST_F(IncludeRuleTree, RefusesEachBreakByName) {
        "sound may not include ui"},
       {"the shell includes a host", "src/shell/Shell2.cpp", "#include \"hosts/Machine.h\"\n",
        "shell may not include hosts"},
-      {"the autopilot includes a host", "src/autopilot/Plan.cpp",
-       "#include \"hosts/KeyFeed.h\"\n", "autopilot may not include hosts"},
+      {"the autopilot includes a host", "src/autopilot/Plan.cpp", "#include \"hosts/KeyFeed.h\"\n",
+       "autopilot may not include hosts"},
       {"the game past its machine headers", "src/play/Draw.cpp", "#include \"platform/Ega.h\"\n",
        "play reaches the machine only through"},
-      {"the game into the key scripts", "src/shell/Keys.cpp",
-       "#include \"platform/KeyScript.h\"\n", "shell reaches the machine only through"},
+      {"the game into the key scripts", "src/shell/Keys.cpp", "#include \"platform/KeyScript.h\"\n",
+       "shell reaches the machine only through"},
       {"one host into another", "src/hosts/web/WebMain.cpp", "#include \"hosts/sdl/SdlHost.h\"\n",
        "web may not include the host in hosts/sdl/"},
       {"shared host code into a host", "src/hosts/Overlay.cpp",

@@ -232,7 +232,7 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);
   if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
-    frameSeconds_ = 1.0 / mode.refresh_rate;
+    pacer_.SetFrameSeconds(1.0 / mode.refresh_rate);
   }
   SDL_StartTextInput();
   Present(RealSeconds());
@@ -553,23 +553,19 @@ std::string SdlHost::OverlayWanted(double now) const {
 }
 
 double SdlHost::NextWake(double now) const {
-  double wake = 1.0;  // look at the window at least once a second
-  if (ega_ == nullptr) return wake;
-  wake = typematic_.Until(now, wake);
+  if (ega_ == nullptr) return FramePacer::kLongestSleepSeconds;
+  double longest = typematic_.Until(now, FramePacer::kLongestSleepSeconds);
+  if (now < noteUntil_) longest = std::min(longest, noteUntil_ - now);
   const bool changed = needPresent_ || ega_->Generation() != shownGeneration_;
-  if (changed) wake = std::min(wake, lastPresent_ + frameSeconds_ - now);
-  if (ega_->CurrentDisplay() == Display::Text && ega_->CursorShown()) {
-    wake = std::min(wake, Ega::UntilBlinkTurn(now));
-  }
-  if (now < noteUntil_) wake = std::min(wake, noteUntil_ - now);
-  return std::max(wake, 0.0);
+  const bool blinking = ega_->CurrentDisplay() == Display::Text && ega_->CursorShown();
+  return pacer_.UntilWake(now, changed, blinking, longest);
 }
 
 void SdlHost::PresentIfDue(double now) {
   if (ega_ == nullptr || renderer_ == nullptr) return;
   const bool changed = needPresent_ || ega_->Generation() != shownGeneration_ ||
                        BlinkOn(now) != shownBlink_ || OverlayWanted(now) != overlayShown_;
-  if (changed && now - lastPresent_ >= frameSeconds_) Present(now);
+  if (pacer_.Due(changed, now)) Present(now);
 }
 
 void SdlHost::PlaceFrame() {
@@ -690,7 +686,7 @@ void SdlHost::Present(double now) {
   if (!frameChanged && !overlayChanged && !needPresent_) return;
   if (!needPresent_ && !overlayChanged && overlayShown_.empty() && DrawChangedBand()) {
     SDL_RenderPresent(renderer_);
-    lastPresent_ = now;
+    pacer_.Presented(now);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -701,5 +697,5 @@ void SdlHost::Present(double now) {
   }
   SDL_RenderPresent(renderer_);
   needPresent_ = false;
-  lastPresent_ = now;
+  pacer_.Presented(now);
 }

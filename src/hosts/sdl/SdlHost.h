@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "hosts/CommandLine.h"
+#include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
 #include "hosts/Settings.h"
@@ -105,8 +106,7 @@ class SdlHost : public Host {
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
   bool needPresent_ = true;  // window exposed or resized, overlay changed
-  double lastPresent_ = -1e9;
-  double frameSeconds_ = 1.0 / 60;
+  FramePacer pacer_;
 
   Typematic<SDL_Scancode> typematic_;  // repeat of the key held down
   bool dropText_ = false;              // the text of an operating-system repeat is not typed

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 // The longest the game may run without giving the page a turn, so that it stays responsive
 // even through a long stretch of drawing.
 constexpr double kLongestBusySeconds = 0.1;
@@ -135,13 +134,9 @@ void WebHost::LoseFocus() { typematic_.Release(); }  // a key released elsewhere
 void WebHost::Repeat(double now) { keys_.Type(typematic_.Due(now)); }
 
 double WebHost::NextWake(double now) const {
-  double wake = 1.0;
-  if (ega_ == nullptr) return wake;
-  wake = typematic_.Until(now, wake);
-  if (ega_->Generation() != shownGeneration_)
-    wake = std::min(wake, lastPresent_ + kFrameSeconds - now);
-  if (ega_->CursorShown()) wake = std::min(wake, Ega::UntilBlinkTurn(now));
-  return std::max(wake, 0.0);
+  if (ega_ == nullptr) return FramePacer::kLongestSleepSeconds;
+  return pacer_.UntilWake(now, ega_->Generation() != shownGeneration_, ega_->CursorShown(),
+                          typematic_.Until(now, FramePacer::kLongestSleepSeconds));
 }
 
 void WebHost::PresentIfDue(double now) {
@@ -149,7 +144,7 @@ void WebHost::PresentIfDue(double now) {
   const bool blink = ega_->CursorShown() && Ega::BlinkOnAt(now);
   const bool changed =
       !shownOnce_ || ega_->Generation() != shownGeneration_ || blink != shownBlink_;
-  if (changed && now - lastPresent_ >= kFrameSeconds) Present(now, blink);
+  if (pacer_.Due(changed, now)) Present(now, blink);
 }
 
 void WebHost::ShowLast() {
@@ -160,7 +155,7 @@ void WebHost::Present(double now, bool blink) {
   std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
-  lastPresent_ = now;
+  pacer_.Presented(now);
   // A new generation often draws what was there already: then the page already shows it.
   if (shownOnce_ && rgb == shownRgb_) return;
   const int w = ega_->Width();

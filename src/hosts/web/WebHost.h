@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
 #include "hosts/ToneRenderer.h"
 #include "hosts/Typematic.h"
@@ -67,7 +68,7 @@ class WebHost : public Host {
   bool shownOnce_ = false;
   std::vector<std::uint8_t> shownRgb_;
   std::vector<std::uint8_t> rgba_;
-  double lastPresent_ = -1e9;
+  FramePacer pacer_;
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
 
