@@ -19,8 +19,8 @@ TEST(FramePacer, PresentsAChangedPictureAtMostOnceARefresh) {
     bool due;
   };
   const Case cases[] = {
-      {true, 10.0, false},  {true, 10.019, false}, {true, 10.021, true},
-      {false, 10.02, false}, {false, 99.0, false}, {true, 99.0, true},
+      {true, 10.0, false},   {true, 10.019, false}, {true, 10.021, true},
+      {false, 10.02, false}, {false, 99.0, false},  {true, 99.0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.now);

@@ -21,9 +21,9 @@
 
 namespace {
 
-constexpr double kStart = 36000;      // seconds after midnight, as the headless host starts
-constexpr double kPollStep = 0.001;   // what an empty poll costs, as on the headless host
-constexpr double kFrame = 1.0 / 60;   // the window's sleeps, a display refresh at most
+constexpr double kStart = 36000;     // seconds after midnight, as the headless host starts
+constexpr double kPollStep = 0.001;  // what an empty poll costs, as on the headless host
+constexpr double kFrame = 1.0 / 60;  // the window's sleeps, a display refresh at most
 
 // Keys, waits before keys, waits alone (one poll let go by, and longer ones), an answer of
 // several keys, and "" (nothing for now) at the end.
