@@ -57,7 +57,7 @@ std::vector<Cell> BoxCells(const Rows& rows) {
   const Rows opened = AfterOpening(rows);
   std::vector<Cell> found;
   for (int row = kTopRow; row <= kGroundRow; row += 2) {
-    for (int col = 5; col <= BoxColumnLimit(row); col += 2) {
+    for (int col = kFirstBoxCol; col <= BoxColumnLimit(row); col += 2) {
       if (LiftAt(row, col) == 0 && Free(opened, row, col)) found.push_back({row, col});
     }
   }
@@ -93,7 +93,7 @@ std::set<Cell> ReachableCells(const Rows& rows, bool andFromRoverHome) {
     }
     for (int step : {-2, 2}) {
       const int next = col + step;
-      if (next < 1 || next > 79) continue;
+      if (next < 1 || next > kLastCellCol) continue;
       if (Walkable(CellText(map, row, next), row, next)) visit(row, next);
     }
   }
@@ -157,7 +157,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   // Figures only ever stand on the odd rows 5-23: a digit with a blank after it there
   // would be taken for a box, a "D" or "C" for a figure.
   for (int row = kTopRow; row <= kGroundRow; row += 2) {
-    for (int col = 3; col <= 77; ++col) {
+    for (int col = kFirstWalkCol; col <= kLastWalkCol; ++col) {
       const char c = At(rows, row, col);
       if ((c >= '0' && c <= '9') || c == kPlayer[0] || c == kRover[0]) {
         fail(Where(row, col) + ": '" + std::string(1, c) + "' on a floor row");
@@ -199,22 +199,25 @@ std::vector<std::string> CheckMap(const Rows& rows) {
     }
   }
 
-  // The shaft: column 41 free on every floor, the sign and the indicator left to the
+  // The shaft: its column free on every floor, the sign and the indicator left to the
   // set-up and the car, and nothing but floor lines inside the car's rectangle.
   for (int row = kTopRow; row <= kGroundRow; row += 2) {
     if (!Free(rows, row, kShaftCol))
       fail("the shaft cell at " + Where(row, kShaftCol) + " is not blank");
   }
-  for (int col = 38; col <= 45; ++col) {
-    if (At(rows, 2, col) != kBlank) fail("the sign's place " + Where(2, col) + " is not blank");
+  const int signEnd = kElevatorSign.col + static_cast<int>(kElevatorSignText.size());
+  for (int col = kElevatorSign.col; col < signEnd; ++col) {
+    if (At(rows, kElevatorSign.row, col) != kBlank)
+      fail("the sign's place " + Where(kElevatorSign.row, col) + " is not blank");
   }
-  for (int col = 41; col <= 43; ++col) {
-    if (At(rows, 3, col) != kBlank) {
-      fail("the floor indicator's place " + Where(3, col) + " is not blank");
+  for (int col = kFloorIndicator.col; col < kFloorIndicator.col + kFloorIndicatorWidth; ++col) {
+    if (At(rows, kFloorIndicator.row, col) != kBlank) {
+      fail("the floor indicator's place " + Where(kFloorIndicator.row, col) + " is not blank");
     }
   }
-  for (int row = 22; row <= 24; ++row) {
-    for (int col = 40; col <= 43; ++col) {
+  // The car is captured at floor 0 with what the map leaves inside it.
+  for (int row = TextRowAt(CarY(0)); row <= TextRowAt(CarY(0) + kCarHeight - 1); ++row) {
+    for (int col = TextColumnAt(kCarX); col <= TextColumnAt(kCarX + kCarWidth - 1); ++col) {
       const char c = At(rows, row, col);
       if (c != kBlank && c != kCeiling) {
         fail(Where(row, col) + " lies inside the car and holds more than a floor line");
@@ -258,7 +261,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   for (char part = '1'; part <= '8'; ++part) fittingRows.insert(FittingRow(std::string(1, part)));
   for (int row : fittingRows) {
     bool found = false;
-    for (int col = 5; col <= 77 && !found; col += 2) {
+    for (int col = kFirstWalkCol + 2; col <= kLastWalkCol && !found; col += 2) {
       if (CellText(rows, row, col) != kBenchCell) continue;
       found = reach.count({row, col - 2}) > 0 || reach.count({row, col + 2}) > 0;
     }
@@ -278,7 +281,10 @@ std::vector<std::string> CheckMap(const Rows& rows) {
     if (IsSwitchCell(CellText(rows, row, kSwitchCol)) && reach.count({row, kSwitchStandCol}) > 0)
       switchFound = true;
   }
-  if (!switchFound) fail("no switch at column 53 that the player reaches from column 51");
+  if (!switchFound) {
+    fail("no switch at column " + std::to_string(kSwitchCol) +
+         " that the player reaches from column " + std::to_string(kSwitchStandCol));
+  }
 
   // The gauge's housing at x 624-635, y 196-349, so that no fill reaches the gauge.
   for (int row = 15; row <= 25; ++row) {

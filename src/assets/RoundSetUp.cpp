@@ -45,8 +45,8 @@ void SetUpRound() {
   int x = 0, y = 0;
   CellToPixel(1, 1, x, y);
   FloodFill(x + 1, y, 10, 15);
-  DrawBox(171, 48, 172, 76, 7);
-  DrawBox(467, 48, 468, 76, 7);
+  cells::DrawDoorBar(cells::kStockDoorBar, 7);
+  cells::DrawDoorBar(cells::kTopDoorBar, 7);
   DrawBox(307, 76, 308, 104, 15);
   DrawBox(347, 104, 348, 132, 15);
   DrawBox(307, 132, 308, 160, 15);
@@ -57,9 +57,9 @@ void SetUpRound() {
   FloodFill(310, 20, 1, 15);
 
   // The sign above the shaft.
-  MoveCursor(2, 38, 0);
+  MoveCursor(cells::kElevatorSign.row, cells::kElevatorSign.col, 0);
   SetColour(15, 0);
-  PrintText("ELEVATOR");
+  PrintText(std::string(cells::kElevatorSignText));
 
   // The car, drawn and captured with whatever the map leaves inside its rectangle,
   // then wiped again by drawing the capture over itself.

@@ -29,11 +29,11 @@ bool DrawBoxCell(int part, int& row, int& col) {
   G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
   do {
     row = static_cast<int>(RoundHalfEven(Rnd() * 27));
-  } while (row % 2 == 0 || row < 5 || row > 23);
+  } while (row % 2 == 0 || row < cells::kTopRow || row > cells::kGroundRow);
   const int limit = cells::BoxColumnLimit(row);
   do {
     col = static_cast<int>(RoundHalfEven(Rnd() * 90));
-  } while (col % 2 == 0 || col < 5 || col > limit);
+  } while (col % 2 == 0 || col < cells::kFirstBoxCol || col > limit);
   std::string letter;
   int lift = 0;
   FindLiftAt(row, col, lift, letter);

@@ -76,7 +76,7 @@ std::string CheckRoundInvariant() {
   // data file itself has in a cell is scenery, not a figure or a box.
   int players = 0, rovers = 0;
   for (int row = cells::kTopRow; row <= cells::kGroundRow; row += 2) {
-    for (int col = 1; col <= 79; col += 2) {
+    for (int col = 1; col <= cells::kLastCellCol; col += 2) {
       std::string cell = MapText(row, col);
       if (cell == cells::TextOf(G.MapStart(row), col)) continue;
       char where[32];

@@ -28,7 +28,7 @@ void StashAndGoHome() {
   RoverStashBox();
 }
 
-void DrawStockDoor(int colour) { DrawBox(171, 48, 172, 76, colour); }
+void DrawStockDoor(int colour) { cells::DrawDoorBar(cells::kStockDoorBar, colour); }
 
 void WasteBattery() {
   // The stock is empty once row 23 is used up; then there is nothing left to waste.

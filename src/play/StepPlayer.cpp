@@ -37,7 +37,7 @@ void ActOnCellAhead() {
   } else if (cell == cells::kTopDoorShut) {
     if (G.BatteryFull < G.BatteryCharge) {
       G.MoveResult = 1;
-      DrawBox(467, 48, 468, 76, 0);
+      cells::DrawDoorBar(cells::kTopDoorBar, 0);
     } else {
       play::MessageAt(25, 4, 14);
       G.MessageTimer = 1;
@@ -152,6 +152,6 @@ void StepPlayer() {
     PlayBounce(G.SoundSetting, G.CellRow, G.CellCol);
   } else if (room == "     <") {
     WriteMap(cells::kTopDoor, cells::kTopDoorShut.substr(0, 1));
-    DrawBox(467, 48, 468, 76, 7);
+    cells::DrawDoorBar(cells::kTopDoorBar, 7);
   }
 }

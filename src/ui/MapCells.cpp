@@ -1,6 +1,8 @@
-// The map's one pair of accessors, for the live map and for rows held elsewhere.
+// The map's one pair of accessors, for the live map and for rows held elsewhere, and the
+// door bars drawn over it.
 #include "ui/MapCells.h"
 
+#include "platform/Services.h"
 #include "shell/GameState.h"
 
 namespace {
@@ -79,4 +81,8 @@ bool MapCellIs(int row, int col, std::string_view cell) {
   for (std::size_t k = 0; k < cell.size(); ++k)
     if (CharOfLine(line, col + static_cast<int>(k)) != cell[k]) return false;
   return true;
+}
+
+void cells::DrawDoorBar(const PixelBox& bar, int colour) {
+  DrawBox(bar.x1, bar.y1, bar.x2, bar.y2, colour);
 }

@@ -60,6 +60,11 @@ constexpr int kGroundRow = 23;  // floor 0
 constexpr int RowOfFloor(int floor) { return kGroundRow - 2 * floor; }
 constexpr int FloorOfRow(int row) { return (kGroundRow - row) / 2; }
 
+// The columns a figure stands on, between the walls at either end of every floor; the last
+// column a cell starts at (a row has 80 characters).
+constexpr int kFirstWalkCol = 3, kLastWalkCol = 77;
+constexpr int kLastCellCol = 79;
+
 constexpr int kShaftCol = 41;  // the elevator shaft; its doors are the cells either side
 constexpr int kShaftDoorLeftCol = 39;
 constexpr int kShaftDoorRightCol = 43;
@@ -73,6 +78,12 @@ constexpr Place kStockDoor{5, 21};
 constexpr Place kTopDoor{5, 59};
 constexpr Place kRepairFloor{5, 61};  // in front of the repair station
 constexpr Place kRepairStationCell{5, 63};
+// Above the shaft: the sign the round's set-up prints, and the car's floor indicator (a blank,
+// the floor's digit and a blank, as PrintNumber writes a digit).
+constexpr Place kElevatorSign{2, 38};
+constexpr std::string_view kElevatorSignText = "ELEVATOR";
+constexpr Place kFloorIndicator{3, 41};
+constexpr int kFloorIndicatorWidth = 3;
 constexpr int kSwitchCol = 53;                   // on whichever floor the map draws it
 constexpr int kSwitchStandCol = kSwitchCol - 2;  // where the player meets it from the left
 
@@ -85,9 +96,10 @@ constexpr int kStockBatteriesPerRow = 10;
 // The floor row the player must stand on to fit part `part` ("1" to "8"), 0 for no part.
 int FittingRow(std::string_view part);
 
-// The last column where the round opening may drop a box on floor row `row`: the lower
-// floors keep clear of the robot's corner.
-constexpr int BoxColumnLimit(int row) { return row > 15 ? 60 : 77; }
+// The first column where the round opening may drop a box, and the last on floor row `row`:
+// the lower floors keep clear of the robot's corner.
+constexpr int kFirstBoxCol = 5;
+constexpr int BoxColumnLimit(int row) { return row > 15 ? 60 : kLastWalkCol; }
 
 // ---- Lifts -----------------------------------------------------------------------------------
 // Machines are numbered 1-9 for the lifts A-I and 10 for the elevator.
@@ -127,15 +139,34 @@ constexpr std::array<Lift, 10> kLifts{{
 
 // ---- Where a figure on a cell is drawn --------------------------------------------------------
 constexpr int CellLeftX(int col) { return (col - 1) * 8; }  // also the player's and a box's x
+// The text cell a pixel of the play display lies in (cells of 8 x 14 pixels).
+constexpr int TextColumnAt(int x) { return x / 8 + 1; }
+constexpr int TextRowAt(int y) { return y / 14 + 1; }
 constexpr int PlayerSpriteY(int row) { return 14 * row - 16; }
 constexpr int RoverSpriteX(int col) { return CellLeftX(col) - 1; }
 constexpr int RoverSpriteY(int row) { return 14 * row - 10; }
 constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
 
+// A closed door: a bar of two pixels' width down the middle of its "|", drawn in grey (7),
+// and taken away in black while the door stands open.
+struct PixelBox {
+  int x1, y1, x2, y2;
+};
+constexpr PixelBox kStockDoorBar{171, 48, 172, 76};
+constexpr PixelBox kTopDoorBar{467, 48, 468, 76};
+static_assert(kStockDoorBar.x1 == CellLeftX(kStockDoor.col + 1) + 3 &&
+              kTopDoorBar.x1 == CellLeftX(kTopDoor.col) + 3);
+void DrawDoorBar(const PixelBox& bar, int colour);
+
 // ---- The elevator car ---------------------------------------------------------------------
 // The car's x never changes; its top stands at CarY(floor), one storey being 28 pixels.
 constexpr int kCarX = 312;
-constexpr int CarY(int floor) { return 294 - 28 * floor; }
+constexpr int kStoreyPixels = 28;
+constexpr int CarY(int floor) { return 294 - kStoreyPixels * floor; }
+// Whether the car's top at `y` stands level with a floor, and which floor that is.
+constexpr bool CarLevelAt(int y) { return (CarY(0) - y) % kStoreyPixels == 0; }
+constexpr int CarFloorAt(int y) { return (CarY(0) - y) / kStoreyPixels; }
+static_assert(CarLevelAt(CarY(9)) && CarFloorAt(CarY(9)) == 9 && !CarLevelAt(CarY(4) - 2));
 constexpr int kCarWidth = 32, kCarHeight = 42;  // the car's box, its outline included
 // Riders stand this far below the car's top: where they would stand on the car's floor row.
 constexpr int kPlayerInCarY = 12;

@@ -79,11 +79,11 @@ void MoveElevator() {
     xorCarAndRiders();
 
     // The floor reading is whole only where the car stands level with a floor.
-    if ((G.ElevatorY - 14) % 28 == 0) {
-      const int reading = 10 - (G.ElevatorY - 14) / 28;
+    if (cells::CarLevelAt(G.ElevatorY)) {
+      const int reading = cells::CarFloorAt(G.ElevatorY);
       if (G.MoveCause == "d") G.BatteryCharge -= 5;
-      // The indicator above the shaft: a blank, the digit (column 42) and a blank.
-      MoveCursor(3, 41, 0);
+      // The indicator above the shaft: a blank, the digit and a blank.
+      MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
       SetColour(15, 0);
       PrintNumber(reading);
       // The chime's second note names the floor: N50 at floor 0 up to N59 at floor 9.
@@ -99,7 +99,8 @@ void MoveElevator() {
 
   G.ElevatorFloor -= 2 / G.ElevatorStep;
   PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
-  MoveCursor(3, 41, 0);  // the colour of the arrival step is still in force
+  // The colour of the arrival step is still in force.
+  MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
   PrintNumber(G.ElevatorFloor);
 
   // The riders step back into the map at the new floor, in their own columns.

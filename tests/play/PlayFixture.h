@@ -92,35 +92,37 @@ class PlayTest : public HeadlessTest {
     NewRound();
     // The test factory has no outlines to hold the set-up's fills, which paint over the
     // closed door bars; draw them again as a closed door looks.
-    DrawBox(171, 48, 172, 76, 7);
-    DrawBox(467, 48, 468, 76, 7);
+    cells::DrawDoorBar(cells::kStockDoorBar, 7);
+    cells::DrawDoorBar(cells::kTopDoorBar, 7);
     SleepRover();
   }
 
   // The test factory, a plain play-field of known layout: walls at columns 3 and 77 of
-  // every floor, a ceiling over the top floor, the stock room (shelf, Rover's home, door at
-  // column 21) and the repair room (door at column 59, station at column 63) on the top
-  // floor, the workbench at column 61 of rows 19, 21 and 23, the switch at row 17, column 51,
-  // and the battery stock in rows 22 and 23, columns 5-14.
+  // every floor, a ceiling over the top floor, the stock room (shelf, Rover's home, door)
+  // and the repair room (door, station) on the top floor where the game looks for them, the
+  // workbench at column 61 of rows 19, 21 and 23, the switch on row 17 and the battery stock.
   static MapTable FactoryMap() {
+    using namespace cells;
     MapTable map;
-    for (int row = 0; row <= 25; ++row) map(row) = std::string(80, ' ');
-    const std::string wall{'\xB0', ' '};
-    for (int row = 5; row <= 23; row += 2) {
-      map(row).replace(2, 2, wall);
-      map(row).replace(76, 2, wall);
+    for (int row = 0; row <= 25; ++row) map(row) = std::string(80, kBlank);
+    auto put = [&map](int row, int col, std::string_view text) {
+      map(row).replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    };
+    for (int row = kTopRow; row <= kGroundRow; row += 2) {
+      put(row, 3, kWallCell);
+      put(row, 77, kWallCell);
     }
-    map(4).replace(2, 76, std::string(76, '\xC4'));
-    map(5).replace(6, 2, "S ");
-    map(5).replace(20, 2, " |");
-    map(5).replace(58, 2, "| ");
-    map(5).replace(62, 2, " <");
-    map(5).replace(64, 2, wall);
-    for (int row : {19, 21, 23}) map(row).replace(60, 2, std::string{'\xF9', ' '});
-    map(17).replace(50, 2, std::string{' ', '\xFE'});
-    map(22).replace(4, 10, std::string(10, '\xFE'));
-    map(23).replace(4, 10, std::string(10, '\xFE'));
-    map(25).replace(2, 30, " BotLab test factory floor    ");
+    put(kTopRow - 1, 3, std::string(76, kCeiling));
+    put(kTopRow, kShelfFront.col - 2, kShelfEnd);
+    put(kStockDoor.row, kStockDoor.col, kStockDoorShut);
+    put(kTopDoor.row, kTopDoor.col, kTopDoorShut);
+    put(kRepairStationCell.row, kRepairStationCell.col, kRepairStation);
+    put(kRepairStationCell.row, kRepairStationCell.col + 2, kWallCell);
+    for (int row : {19, 21, 23}) put(row, 61, kBenchCell);
+    put(17, kSwitchCol - 2, kSwitchLeft);
+    for (int row = kStockFirstRow; row <= kStockLastRow; ++row)
+      put(row, kStockFirstCol, std::string(kStockBatteriesPerRow, kBlock));
+    put(25, 3, " BotLab test factory floor    ");
     return map;
   }
 
@@ -153,18 +155,14 @@ class PlayTest : public HeadlessTest {
 
   // ---- The map ---------------------------------------------------------------------------
 
-  static std::string CellAt(int row, int col) {
-    return G.Map(row).substr(static_cast<std::size_t>(col - 1), 2);
-  }
-  static void Write(int row, int col, std::string_view text) {
-    G.Map(row).replace(static_cast<std::size_t>(col - 1), text.size(), text);
-  }
+  static std::string CellAt(int row, int col) { return MapText(row, col); }
+  static void Write(int row, int col, std::string_view text) { WriteMap(row, col, text); }
 
   // Floor cells (odd rows 5-23, odd columns) reading `cell` in the live map.
   static std::vector<Cell> FindCells(const std::string& cell) {
     std::vector<Cell> found;
-    for (int row = 5; row <= 23; row += 2)
-      for (int col = 1; col <= 79; col += 2)
+    for (int row = cells::kTopRow; row <= cells::kGroundRow; row += 2)
+      for (int col = 1; col <= cells::kLastCellCol; col += 2)
         if (CellAt(row, col) == cell) found.push_back({row, col});
     return found;
   }
@@ -178,26 +176,28 @@ class PlayTest : public HeadlessTest {
   // Where box `digit` lies on a floor, or {0, 0}.
   static Cell FindBox(char digit) {
     for (const Cell& c : FindCells(std::string{digit, ' '}))
-      if (G.MapStart(c.row).substr(static_cast<std::size_t>(c.col - 1), 2) != CellAt(c.row, c.col))
-        return c;
+      if (cells::TextOf(G.MapStart(c.row), c.col) != CellAt(c.row, c.col)) return c;
     return {};
   }
 
   // A cell of row `row` from which walking `steps` cells in direction `dir` (-1 or +1)
   // crosses only plain blank cells, none of them a lift, the shaft or the door cells.
-  static Cell FreeRun(int row, int dir, int steps, int fromCol = 5, int toCol = 77) {
+  static Cell FreeRun(int row, int dir, int steps, int fromCol = cells::kFirstBoxCol,
+                      int toCol = cells::kLastWalkCol) {
     for (int col = fromCol; col <= toCol; col += 2) {
       bool ok = true;
       for (int k = 0; k <= steps && ok; ++k) {
         int c = col + 2 * dir * k;
         std::string letter;
         int lift = 0;
-        if (c < 3 || c > 77) {
+        if (c < cells::kFirstWalkCol || c > cells::kLastWalkCol) {
           ok = false;
           break;
         }
         FindLiftAt(row, c, lift, letter);
-        ok = lift == 0 && CellAt(row, c) == "  " && !(row == 5 && (c == 21 || c == 59));
+        const bool door = (row == cells::kStockDoor.row && c == cells::kStockDoor.col) ||
+                          (row == cells::kTopDoor.row && c == cells::kTopDoor.col);
+        ok = lift == 0 && CellAt(row, c) == cells::kEmpty && !door;
       }
       if (ok) return {row, col};
     }
@@ -208,14 +208,14 @@ class PlayTest : public HeadlessTest {
 
   static void PlacePlayer(int row, int col) {
     if (!(row == G.PlayerRow && col == G.PlayerCol)) {
-      EXPECT_EQ(CellAt(row, col), "  ") << "the player is put on a taken cell";
+      EXPECT_EQ(CellAt(row, col), cells::kEmpty) << "the player is put on a taken cell";
     }
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
-    Write(G.PlayerRow, G.PlayerCol, "  ");
+    Write(G.PlayerRow, G.PlayerCol, cells::kEmpty);
     G.PlayerRow = row;
     G.PlayerCol = col;
-    G.PlayerX = (col - 1) * 8;
-    G.PlayerY = 14 * row - 16;
+    G.PlayerX = cells::CellLeftX(col);
+    G.PlayerY = cells::PlayerSpriteY(row);
     G.PlayerCarState = kCarAway;
     G.PlayerLift = 0;
     Write(row, col, cells::kPlayer);
@@ -224,14 +224,14 @@ class PlayTest : public HeadlessTest {
 
   static void PlaceRover(int row, int col) {
     if (!(row == G.RoverRow && col == G.RoverCol)) {
-      EXPECT_EQ(CellAt(row, col), "  ") << "the Rover is put on a taken cell";
+      EXPECT_EQ(CellAt(row, col), cells::kEmpty) << "the Rover is put on a taken cell";
     }
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
-    Write(G.RoverRow, G.RoverCol, "  ");
+    Write(G.RoverRow, G.RoverCol, cells::kEmpty);
     G.RoverRow = row;
     G.RoverCol = col;
-    G.RoverX = (col - 1) * 8 - 1;
-    G.RoverY = 14 * row - 10;
+    G.RoverX = cells::RoverSpriteX(col);
+    G.RoverY = cells::RoverSpriteY(row);
     G.RoverCarState = kCarAway;
     G.RoverLift = 0;
     Write(row, col, cells::kRover);
@@ -241,14 +241,14 @@ class PlayTest : public HeadlessTest {
   static void LiftBox(char digit) {
     Cell at = FindBox(digit);
     ASSERT_NE(at.row, 0) << "box " << digit << " is not on a floor" << DumpMap();
-    PutBlock((at.col - 1) * 8, 14 * at.row - 8, G.BoxSprite, PutMode::Xor);
-    Write(at.row, at.col, "  ");
+    PutBlock(cells::CellLeftX(at.col), cells::BoxSpriteY(at.row), G.BoxSprite, PutMode::Xor);
+    Write(at.row, at.col, cells::kEmpty);
   }
 
   // Moves box `digit` from its floor cell to (row, col), which must be blank.
   static void PutBox(char digit, int row, int col) {
     LiftBox(digit);
-    PutBlock((col - 1) * 8, 14 * row - 8, G.BoxSprite, PutMode::Xor);
+    PutBlock(cells::CellLeftX(col), cells::BoxSpriteY(row), G.BoxSprite, PutMode::Xor);
     Write(row, col, std::string(1, digit));
   }
 
@@ -266,7 +266,7 @@ class PlayTest : public HeadlessTest {
     for (char d = '1'; d <= '8'; ++d) {
       Cell at = FindBox(d);
       if (at.row != row) continue;
-      for (int r = 5; r <= 23; r += 2) {
+      for (int r = cells::kTopRow; r <= cells::kGroundRow; r += 2) {
         if (r == row) continue;
         Cell free = FreeRun(r, +1, 0);
         if (free.row != 0) {
@@ -279,13 +279,13 @@ class PlayTest : public HeadlessTest {
 
   // Brings the car to `floor` (free, working, with nobody in its way).
   static void MoveCarTo(int floor) {
-    const std::string cause = G.MoveCause, status = G.MachineStatus(10);
+    const std::string cause = G.MoveCause, status = G.MachineStatus(cells::kElevator);
     G.MoveCause = "c";
-    G.MachineStatus(10) = "Ok";
+    G.MachineStatus(cells::kElevator) = "Ok";
     G.ElevatorTarget = floor;
     while (G.ElevatorFloor != floor) MoveElevator();
     G.MoveCause = cause;
-    G.MachineStatus(10) = status;
+    G.MachineStatus(cells::kElevator) = status;
   }
 
   // Moves lift `lift` (free, working) until its platform is `pos` pixels above its base.

@@ -162,7 +162,7 @@ TEST_P(ShelfDoor, AtTheShelfItHeadsRightAndClosesAnOpenDoor) {
   Round(137);
   if (GetParam().doorOpen) {
     Write(5, 21, "  ");
-    DrawBox(171, 48, 172, 76, 0);
+    cells::DrawDoorBar(cells::kStockDoorBar, 0);
   }
   PlaceRover(5, 9);
   G.RoverHeading = 7;

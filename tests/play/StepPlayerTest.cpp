@@ -37,7 +37,7 @@ TEST_P(TopDoor, OpensOnlyWithMoreThanOneFullBattery) {
   SetCharge(GetParam().charge);
   PlayFor("Right", 1);
   EXPECT_EQ(G.PlayerCol, GetParam().opens ? 59 : 57);
-  EXPECT_EQ(GetPixel(467, 49), GetParam().opens ? 0 : 7);
+  EXPECT_EQ(GetPixel(cells::kTopDoorBar.x1, cells::kTopDoorBar.y1 + 1), GetParam().opens ? 0 : 7);
   EXPECT_EQ(Shows(25, 4, " You don't have a full battery! ", 14), !GetParam().opens);
   EXPECT_EQ(G.BatteryCharge, GetParam().charge);
 }
@@ -61,12 +61,12 @@ TEST_F(Steps, RepairRoomBouncesInFrontOfTheStationAndClosesBehindThePlayer) {
   Play("Left Esc");  // back to 59: the door stays open
   EXPECT_EQ(Sounded().size(), before);
   EXPECT_EQ(CellAt(5, 59), cells::kPlayer);
-  EXPECT_EQ(GetPixel(467, 49), 0);
+  EXPECT_EQ(GetPixel(cells::kTopDoorBar.x1, cells::kTopDoorBar.y1 + 1), 0);
   Play("Left Esc");  // out at 57: it closes behind the player
   EXPECT_EQ(G.PlayerCol, 57);
   EXPECT_EQ(CellAt(5, 59), "| ");
-  EXPECT_EQ(GetPixel(467, 49), 7);
-  EXPECT_EQ(GetPixel(468, 76), 7);
+  EXPECT_EQ(GetPixel(cells::kTopDoorBar.x1, cells::kTopDoorBar.y1 + 1), 7);
+  EXPECT_EQ(GetPixel(cells::kTopDoorBar.x2, cells::kTopDoorBar.y2), 7);
 }
 
 struct StockDoorCase {
