@@ -119,6 +119,8 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
     Machine machine(byHand);
     fromFeed = Play(byHand, kPasses);
   }
+  // After the last key the source answers nothing: the waits still run to their ticks.
+  const double feedEnd = byHand.Now();
   const std::size_t askedByFeed = asked;
 
   HeadlessHost headless;
@@ -128,6 +130,7 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
     Machine machine(headless);
     fromHeadless = Play(headless, kPasses);
   }
+  const double headlessEnd = headless.Now();
   const std::size_t askedByHeadless = asked;
 
   WindowKeyPath window;
@@ -137,11 +140,14 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
     Machine machine(window);
     fromWindow = Play(window, kPasses);
   }
+  const double windowEnd = window.Now();
 
   ASSERT_EQ(fromFeed.size(), 9u);  // a b c Right d e f g h; "e f" in one answer read apart
   EXPECT_EQ(askedByFeed, askedByHeadless);
   EXPECT_EQ(askedByFeed, asked);
   EXPECT_GT(window.wakeUps, 100);  // the window's waits did wake in pieces
+  EXPECT_NEAR(headlessEnd, feedEnd, 1e-9);
+  EXPECT_NEAR(windowEnd, feedEnd, 1e-9);
   for (const Typed* other : {&fromHeadless, &fromWindow}) {
     ASSERT_EQ(other->size(), fromFeed.size());
     for (std::size_t i = 0; i < fromFeed.size(); ++i) {
