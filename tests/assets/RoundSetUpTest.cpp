@@ -8,6 +8,7 @@
 #include "assets/Assets.h"
 #include "platform/Ega.h"
 #include "support/Headless.h"
+#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace {
@@ -40,7 +41,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   G.BoxesCarried = 3;
   G.CarriedBox(2) = "5";
   G.Stash(4) = "2";
-  G.MachineStatus(10) = "Broke";
+  G.MachineStatus(cells::kElevator) = "Broke";
   G.BatteryRow = 23;
   G.BatteryLeft = 0;
   G.PartsFitted = 8;
@@ -53,7 +54,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   EXPECT_EQ(G.BoxesCarried, 0);
   EXPECT_EQ(G.CarriedBox(2), "");
   EXPECT_EQ(G.Stash(4), "");
-  EXPECT_EQ(G.MachineStatus(10), "");
+  EXPECT_EQ(G.MachineStatus(cells::kElevator), "");
   EXPECT_EQ(G.BatteryRow, 22);
   EXPECT_EQ(G.BatteryLeft, 10);
   EXPECT_EQ(G.PartsFitted, 0);

@@ -13,8 +13,8 @@ namespace {
 
 using worldtest::Rect;
 
-constexpr int FloorY(int floor) { return 294 - 28 * floor; }
-constexpr int FloorRow(int floor) { return 23 - 2 * floor; }
+using cells::CarY;
+using cells::RowOfFloor;
 
 // Frequency of note number n of the music language (octave 2's A, note 34, is 440 Hz).
 double NoteHz(int n) { return 440.0 * std::pow(2.0, (n - 34) / 12.0); }
@@ -26,10 +26,10 @@ class ElevatorTest : public worldtest::WorldTest {
  protected:
   void ResetState() override {
     WorldTest::ResetState();
-    G.CarSprite = worldtest::PatternSprite(32, 42, 1);
+    G.CarSprite = worldtest::PatternSprite(cells::kCarWidth, cells::kCarHeight, 1);
     G.PlayerSprite = worldtest::PatternSprite(17, 21, 2);
     G.RoverSprite = worldtest::PatternSprite(17, 15, 3);
-    G.MachineStatus(10) = "Ok";
+    G.MachineStatus(cells::kElevator) = "Ok";
   }
 
   // The shaft in colour 1 over a patterned screen, the car standing at `floor`.
@@ -38,17 +38,17 @@ class ElevatorTest : public worldtest::WorldTest {
     FillRect(kShaft, 1);
     G.ElevatorFloor = floor;
     G.ElevatorTarget = floor;
-    G.ElevatorY = FloorY(floor);
+    G.ElevatorY = CarY(floor);
     G.ElevatorStep = -2;
-    PutBlock(312, G.ElevatorY, G.CarSprite, PutMode::Xor);
+    PutBlock(cells::kCarX, G.ElevatorY, G.CarSprite, PutMode::Xor);
   }
 
   void PlayerInCar(int col = 41) {
     G.PlayerCarState = kInCar;
     G.PlayerCol = col;
-    G.PlayerX = (col - 1) * 8;
-    G.PlayerRow = FloorRow(G.ElevatorFloor);
-    G.PlayerY = G.ElevatorY + 12;
+    G.PlayerX = cells::CellLeftX(col);
+    G.PlayerRow = RowOfFloor(G.ElevatorFloor);
+    G.PlayerY = G.ElevatorY + cells::kPlayerInCarY;
     G.Map(G.PlayerRow).replace(static_cast<std::size_t>(col - 1), 2, cells::kPlayer);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
   }
@@ -56,9 +56,9 @@ class ElevatorTest : public worldtest::WorldTest {
   void RoverInCar(int col = 41) {
     G.RoverCarState = kInCar;
     G.RoverCol = col;
-    G.RoverX = (col - 1) * 8 - 1;
-    G.RoverRow = FloorRow(G.ElevatorFloor);
-    G.RoverY = G.ElevatorY + 18;
+    G.RoverX = cells::RoverSpriteX(col);
+    G.RoverRow = RowOfFloor(G.ElevatorFloor);
+    G.RoverY = G.ElevatorY + cells::kRoverInCarY;
     G.Map(G.RoverRow).replace(static_cast<std::size_t>(col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
@@ -79,7 +79,7 @@ TEST_F(ElevatorTest, CallAtTargetDoesNothingEvenWhenBrokenOrBlocked) {
   for (const Case c : {Case{"Ok", 0}, Case{"Broke", 0}, Case{"Broke", 1}, Case{"Ok", 2}}) {
     SCOPED_TRACE(std::string(c.status) + " player state " + std::to_string(c.playerCarState));
     PlaceCar(4);
-    G.MachineStatus(10) = c.status;
+    G.MachineStatus(cells::kElevator) = c.status;
     G.PlayerCarState = c.playerCarState;
     G.BatteryCharge = 300;
     G.MessageTimer = 0;
@@ -119,7 +119,7 @@ TEST_F(ElevatorTest, BrokenCarDriftsAndBouncesFromTheEnds) {
                  " drift " + std::to_string(c.drift));
     PlaceCar(c.floor);
     G.ElevatorTarget = c.target;
-    G.MachineStatus(10) = "Broke";
+    G.MachineStatus(cells::kElevator) = "Broke";
     const std::size_t eventsBefore = tones().Events().size();
     SeedNextDraw([&](double r) { return static_cast<int>(std::floor(3 * r - 1)) == c.drift; });
 
@@ -127,7 +127,7 @@ TEST_F(ElevatorTest, BrokenCarDriftsAndBouncesFromTheEnds) {
 
     EXPECT_EQ(G.ElevatorTarget, c.wantTarget);
     EXPECT_EQ(G.ElevatorFloor, c.wantFloor);
-    EXPECT_EQ(G.ElevatorY, FloorY(c.wantFloor));
+    EXPECT_EQ(G.ElevatorY, CarY(c.wantFloor));
     EXPECT_EQ(ClatteredSince(eventsBefore), c.drift != 0);
   }
 }
@@ -149,7 +149,7 @@ TEST_F(ElevatorTest, BlockedCarComplainsAndCostsThePlayerEveryCall) {
                  std::to_string(c.roverCarState) + " " + c.status);
     PlaceCar(4);
     G.ElevatorTarget = 6;
-    G.MachineStatus(10) = c.status;
+    G.MachineStatus(cells::kElevator) = c.status;
     G.PlayerCarState = c.playerCarState;
     G.RoverCarState = c.roverCarState;
     G.BatteryCharge = 300;
@@ -163,7 +163,7 @@ TEST_F(ElevatorTest, BlockedCarComplainsAndCostsThePlayerEveryCall) {
     MoveElevator();
 
     EXPECT_EQ(G.ElevatorFloor, 4);
-    EXPECT_EQ(G.ElevatorY, FloorY(4));
+    EXPECT_EQ(G.ElevatorY, CarY(4));
     EXPECT_EQ(G.ElevatorTarget, 6 + c.drift);
     EXPECT_EQ(G.BatteryCharge, 295);
     EXPECT_EQ(G.MessageTimer, 1);
@@ -243,7 +243,7 @@ TEST_F(ElevatorTest, RidersLeaveTheMapDuringTheRideAndComeBackAtTheNewFloor) {
     if (c.player) PlayerInCar();
     if (c.rover) RoverInCar(roverCol);
     G.ElevatorTarget = c.to;
-    const int oldRow = FloorRow(c.from), newRow = FloorRow(c.to);
+    const int oldRow = RowOfFloor(c.from), newRow = RowOfFloor(c.to);
     const int playerX = G.PlayerX, roverX = G.RoverX;
 
     int looks = 0;
@@ -261,13 +261,13 @@ TEST_F(ElevatorTest, RidersLeaveTheMapDuringTheRideAndComeBackAtTheNewFloor) {
     EXPECT_EQ(G.Map(oldRow), std::string(80, ' '));
     if (c.player) {
       EXPECT_EQ(G.PlayerRow, newRow);
-      EXPECT_EQ(G.PlayerY, FloorY(c.to) + 12);
+      EXPECT_EQ(G.PlayerY, CarY(c.to) + cells::kPlayerInCarY);
       EXPECT_EQ(G.PlayerX, playerX);
       EXPECT_EQ(G.Map(newRow).substr(40, 2), cells::kPlayer);
     }
     if (c.rover) {
       EXPECT_EQ(G.RoverRow, newRow);
-      EXPECT_EQ(G.RoverY, FloorY(c.to) + 18);
+      EXPECT_EQ(G.RoverY, CarY(c.to) + cells::kRoverInCarY);
       EXPECT_EQ(G.RoverX, roverX);
       EXPECT_EQ(G.Map(newRow).substr(static_cast<std::size_t>(roverCol - 1), 2), cells::kRover);
     }
@@ -312,9 +312,14 @@ TEST_F(ElevatorTest, IndicatorShowsOneDigitBetweenBlanks) {
     PlaceCar(c.from);  // the painted background stands in the indicator's cells
     G.ElevatorTarget = c.to;
     MoveElevator();
-    EXPECT_EQ(CellPixels(3, 41, 3), ReferenceText(3, 41, " " + std::to_string(c.to) + " ", 15));
-    EXPECT_NE(CellPixels(3, 40, 1), ReferenceText(3, 40, " ", 15)) << "column 40 is not touched";
-    EXPECT_NE(CellPixels(3, 44, 1), ReferenceText(3, 44, " ", 15)) << "column 44 is not touched";
+    const int row = cells::kFloorIndicator.row, col = cells::kFloorIndicator.col;
+    const int width = cells::kFloorIndicatorWidth;
+    EXPECT_EQ(CellPixels(row, col, width),
+              ReferenceText(row, col, " " + std::to_string(c.to) + " ", 15));
+    EXPECT_NE(CellPixels(row, col - 1, 1), ReferenceText(row, col - 1, " ", 15))
+        << "the column before it is not touched";
+    EXPECT_NE(CellPixels(row, col + width, 1), ReferenceText(row, col + width, " ", 15))
+        << "the column after it is not touched";
   }
 }
 
@@ -331,7 +336,7 @@ TEST_F(ElevatorTest, RoundTripWithRidersLeavesNoTrace) {
     PlaceCar(c.floor);
     if (c.player) PlayerInCar();
     if (c.rover) RoverInCar(c.player ? 43 : 41);
-    MoveCursor(3, 41, 0);
+    MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
     SetColour(15, 0);
     PrintNumber(c.floor);
     const auto start = Screen();
@@ -343,7 +348,7 @@ TEST_F(ElevatorTest, RoundTripWithRidersLeavesNoTrace) {
     const auto away = Screen();
     EXPECT_NE(away, start);
     // Only the car's two places, the riders in them and the indicator have changed.
-    const int top = std::min(FloorY(c.floor), FloorY(c.other));
+    const int top = std::min(CarY(c.floor), CarY(c.other));
     const Rect moved{311, top, 352, top + 28 + 41};
     EXPECT_EQ(StrayDifferences(start, away, {moved, Rect{320, 28, 351, 41}}), 0);
 

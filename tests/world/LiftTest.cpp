@@ -62,8 +62,8 @@ class LiftTest : public worldtest::WorldTest {
     G.PlayerLift = i;
     G.PlayerRow = row;
     G.PlayerCol = g.col;
-    G.PlayerX = (g.col - 1) * 8;
-    G.PlayerY = 14 * row - 16;
+    G.PlayerX = cells::CellLeftX(g.col);
+    G.PlayerY = cells::PlayerSpriteY(row);
     G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, cells::kPlayer);
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
   }
@@ -73,8 +73,8 @@ class LiftTest : public worldtest::WorldTest {
     G.RoverLift = i;
     G.RoverRow = row;
     G.RoverCol = g.col;
-    G.RoverX = (g.col - 1) * 8 - 1;
-    G.RoverY = 14 * row - 10;
+    G.RoverX = cells::RoverSpriteX(g.col);
+    G.RoverY = cells::RoverSpriteY(row);
     G.Map(row).replace(static_cast<std::size_t>(g.col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
@@ -317,12 +317,12 @@ TEST_F(LiftTest, RidersAreCarriedAndTheirCellsMove) {
     const auto at = static_cast<std::size_t>(g.col - 1);
     if (c.rover) {
       EXPECT_EQ(G.RoverRow, newRow);
-      EXPECT_EQ(G.RoverY, 14 * newRow - 10);
+      EXPECT_EQ(G.RoverY, cells::RoverSpriteY(newRow));
       EXPECT_EQ(G.RoverX, x);
       EXPECT_EQ(G.Map(newRow).substr(at, 2), cells::kRover);
     } else {
       EXPECT_EQ(G.PlayerRow, newRow);
-      EXPECT_EQ(G.PlayerY, 14 * newRow - 16);
+      EXPECT_EQ(G.PlayerY, cells::PlayerSpriteY(newRow));
       EXPECT_EQ(G.PlayerX, x);
       EXPECT_EQ(G.Map(newRow).substr(at, 2), cells::kPlayer);
     }
@@ -365,10 +365,10 @@ TEST_F(LiftTest, FullCycleWithRidersLeavesOnlyTheTopStopsPlatform) {
     for (int x = g.x - 2; x <= g.x + 14; ++x) EXPECT_EQ(GetPixel(x, top), 15) << "x " << x;
     for (int r = 1; r <= 25; ++r) EXPECT_EQ(G.Map(r), startMap(r)) << "row " << r;
     if (c.player) {
-      EXPECT_EQ(G.PlayerY, 14 * row - 16);
+      EXPECT_EQ(G.PlayerY, cells::PlayerSpriteY(row));
     }
     if (c.rover) {
-      EXPECT_EQ(G.RoverY, 14 * row - 10);
+      EXPECT_EQ(G.RoverY, cells::RoverSpriteY(row));
     }
   }
 }

@@ -37,8 +37,8 @@ class StashTest : public worldtest::WorldTest {
   void RoverAt(int row, int col) {
     G.RoverRow = row;
     G.RoverCol = col;
-    G.RoverX = (col - 1) * 8 - 1;
-    G.RoverY = 14 * row - 10;
+    G.RoverX = cells::RoverSpriteX(col);
+    G.RoverY = cells::RoverSpriteY(row);
     G.Map(row).replace(static_cast<std::size_t>(col - 1), 2, cells::kRover);
     PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
   }
