@@ -48,7 +48,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name.erase(eq);
       hasValue = true;
     }
-    const bool takesValue = name == "--window" || name == "--data";
+    const bool takesValue = name == "--window" || name == "--data" || name == "--seed";
     if (!takesValue && hasValue) return refuse("option " + name + " takes no value");
     if (takesValue && !hasValue) {
       if (i + 1 >= args.size()) return refuse("option " + name + " needs a value");
@@ -72,6 +72,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                       std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSide) +
                       "x" + std::to_string(kMaxWindowSide) + ", not \"" + value + "\"");
       }
+    } else if (name == "--seed") {
+      int seed = -1;
+      const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
+      if (value.empty() || ec != std::errc() || ptr != value.data() + value.size() || seed < 0 ||
+          seed > 99) {
+        return refuse("--seed wants a whole number 0-99, not \"" + value + "\"");
+      }
+      parsed.options.seed = seed;
     } else if (name == "--data") {
       if (value.empty()) return refuse("--data wants a folder");
       parsed.options.dataDir = value;
@@ -91,11 +99,14 @@ std::string UsageText() {
          "  --mute          start with the sound off\n"
          "  --data DIR      read BOTLAB.DAT and BOTLAB.DWG from DIR\n"
          "  --demo          let the autopilot play until a key is pressed\n"
+         "  --seed N        play the random sequence N (0-99) instead of the clock's\n"
          "  --help          print this help and exit\n"
          "  --version       print the version and exit\n"
          "\n"
          "In the window: F1 help, F2 sound on/off, F11 or Alt+Enter full screen,\n"
-         "F12 screenshot, Pause pauses the game.\n";
+         "F12 screenshot, Pause pauses the game, Ctrl+Q or F10 quits.\n";
 }
+
+std::string HintText() { return "Try 'botlab --help' for the options.\n"; }
 
 std::string VersionText() { return std::string("botlab ") + BOTLAB_VERSION + "\n"; }

@@ -9,6 +9,7 @@ struct LaunchOptions {
   bool fullscreen = false;
   bool mute = false;
   bool demo = false;    // let the autopilot play until a key is pressed
+  int seed = -1;        // --seed N: the game's random sequence 0-99; -1 when not given
   int windowWidth = 0;  // --window WxH; 0 when not given
   int windowHeight = 0;
   std::string dataDir;  // --data DIR; empty when not given
@@ -19,7 +20,7 @@ struct ParsedCommandLine {
     Run,      // open the window with `options`
     Help,     // print UsageText() and exit 0
     Version,  // print VersionText() and exit 0
-    Refuse,   // print `error` and UsageText() to stderr and exit 2
+    Refuse,   // print `error` and HintText() to stderr and exit 2
   };
   Action action = Action::Run;
   LaunchOptions options;
@@ -38,4 +39,6 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 bool ParseWindowSize(const std::string& text, int& width, int& height);
 
 std::string UsageText();
+// The line after a refusal: where the options are listed.
+std::string HintText();
 std::string VersionText();

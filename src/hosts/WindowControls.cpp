@@ -1,6 +1,12 @@
 #include "hosts/WindowControls.h"
 
 KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
+  // The quit question takes the next key: Y ends the program, any other key (N, Enter, Esc,
+  // the quit key again) takes the question away. Neither reaches the game.
+  if (quitAsked_) {
+    quitAsked_ = false;
+    return {key == WindowKey::Yes ? WindowAction::Quit : WindowAction::AskQuit, false};
+  }
   switch (key) {
     case WindowKey::F1:
       if (help_ == Help::Latched) {  // F1 again takes it away
@@ -11,7 +17,6 @@ KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
       helpSince_ = nowSeconds;
       return {WindowAction::Help, false};
     case WindowKey::F2:
-      muted_ = !muted_;
       return {WindowAction::Mute, false};
     case WindowKey::F11:
       return {WindowAction::Fullscreen, false};
@@ -19,15 +24,20 @@ KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
       return {WindowAction::Screenshot, false};
     case WindowKey::Pause:
       // Pause again resumes, whichever way the pause came.
-      if (Paused()) {
+      if (PauseShown()) {
         keyPaused_ = focusPaused_ = false;
       } else {
         keyPaused_ = true;
       }
       return {WindowAction::Pause, false};
+    case WindowKey::Quit:
+      help_ = Help::Off;
+      quitAsked_ = true;
+      return {WindowAction::AskQuit, false};
     case WindowKey::Enter:
       if (alt) return {WindowAction::Fullscreen, false};
       break;
+    case WindowKey::Yes:
     case WindowKey::Other:
       break;
   }
@@ -49,26 +59,7 @@ WindowAction WindowControls::KeyUp(WindowKey key, double nowSeconds) {
   return WindowAction::None;
 }
 
-const std::vector<std::string>& HelpLines() {
-  static const std::vector<std::string> lines = {
-      "BotLab controls",
-      "",
-      "Left / Right    walk; walk into a box, the shelf, the",
-      "                stock, the workbench, the repair station",
-      "                or the switch to use it",
-      "Up              take the box offered",
-      "Down            put the top carried box down",
-      "0 - 9           call the elevator to that floor",
-      "A - I           move lift A - I one storey",
-      "Tab, Shift+Tab  the Rover faster, slower",
-      "Esc             give up the round",
-      "Y, N, Enter     answer a question",
-      "",
-      "F1              this help (held, or until a key)",
-      "F2              sound off / on",
-      "F11, Alt+Enter  full screen",
-      "F12             save a screenshot",
-      "Pause           pause / resume",
-  };
+const std::vector<std::string>& QuitLines() {
+  static const std::vector<std::string> lines = {"Quit BotLab? (y/N)"};
   return lines;
 }

@@ -1,21 +1,26 @@
 // The keys and window events the window keeps for itself: pause, mute, full screen, the
-// screenshot and the help overlay. None of them ever reaches the game's keyboard buffer, and
-// none draws into the game's screen; the host draws what they show over the presented frame.
+// screenshot, the help overlay and the quit question. None of them ever reaches the game's keyboard
+// buffer, and none draws into the game's screen; the host draws what they show over the presented
+// frame.
 #pragma once
 
 #include <string>
 #include <vector>
 
 // A key as the window sees it, before it becomes a keystroke of the PC.
-enum class WindowKey { F1, F2, F11, F12, Pause, Enter, Other };
+// Quit is Ctrl+Q or F10; Yes the Y key, which answers the quit question and is otherwise the
+// game's.
+enum class WindowKey { F1, F2, F11, F12, Pause, Enter, Quit, Yes, Other };
 
 enum class WindowAction {
   None,        // nothing for the window to do
   Fullscreen,  // toggle full screen (F11, Alt+Enter)
   Screenshot,  // save the current frame (F12)
-  Mute,        // the speaker was switched off or on (F2); see Muted()
+  Mute,        // the sound switch was pressed (F2)
   Pause,       // the game was paused or resumed; see Paused()
   Help,        // the help overlay appeared or went; see HelpShown()
+  AskQuit,     // the quit question appeared or went; see QuitAsked()
+  Quit,        // the player answered yes: end the program as closing the window does
 };
 
 struct KeyRoute {
@@ -35,23 +40,26 @@ class WindowControls {
   KeyRoute KeyDown(WindowKey key, bool alt, double nowSeconds);
   // Returns WindowAction::Help when the release took the help overlay away.
   WindowAction KeyUp(WindowKey key, double nowSeconds);
-  // Losing the focus or being minimised pauses; getting it back resumes.
+  // Losing the focus or being minimised pauses; getting it back ends that pause only: a
+  // pause the player asked for lasts until the player ends it.
   void FocusLost() { focusPaused_ = true; }
-  void FocusGained() { focusPaused_ = false, keyPaused_ = false; }
+  void FocusGained() { focusPaused_ = false; }
 
-  bool Paused() const { return focusPaused_ || keyPaused_; }
-  bool Muted() const { return muted_; }
-  void SetMuted(bool muted) { muted_ = muted; }
+  // Whether the game's clock stands still: paused, or the help or the quit question is up.
+  bool Paused() const { return focusPaused_ || keyPaused_ || HelpShown() || quitAsked_; }
+  // Whether the pause overlay is wanted (a pause by the key or by the focus).
+  bool PauseShown() const { return focusPaused_ || keyPaused_; }
+  bool QuitAsked() const { return quitAsked_; }
   bool HelpShown() const { return help_ != Help::Off; }
 
  private:
   enum class Help { Off, Held, Latched };
   bool focusPaused_ = false;
   bool keyPaused_ = false;
-  bool muted_ = false;
+  bool quitAsked_ = false;
   Help help_ = Help::Off;
   double helpSince_ = 0;
 };
 
-// The lines of the help overlay: the game's controls and the window's own keys.
-const std::vector<std::string>& HelpLines();
+// The quit question's overlay.
+const std::vector<std::string>& QuitLines();

@@ -10,8 +10,7 @@
 
 namespace {
 
-// The gauge: 143 lines, 7 pixels wide, line 0 at the bottom (y 340).
-constexpr int kGaugeLines = 143;
+// The gauge: 7 pixels wide, line 0 at the bottom (y 340).
 constexpr int kGaugeLeft = 625;
 constexpr int kGaugeRight = 631;
 constexpr int kGaugeBottom = 340;
@@ -22,6 +21,8 @@ int FloorDiv(int a, int b) {
   return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
+}  // namespace
+
 int GaugeColour(int line) {
   if (line < 5) return 12;
   if (line < 10) return 13;
@@ -29,13 +30,11 @@ int GaugeColour(int line) {
   return 9;
 }
 
-}  // namespace
-
 void DrawBatteryGauge() {
   G.ChargeShown = static_cast<float>(G.BatteryCharge);
   // A battery worth nothing would make every charge infinite; count no whole batteries.
   G.FullBatteries = G.BatteryFull > 0 ? FloorDiv(G.BatteryCharge, G.BatteryFull) : 0;
-  const int lit = FloorDiv(G.BatteryCharge, 3);
+  const int lit = FloorDiv(G.BatteryCharge, kGaugeChargePerLine);
   for (int i = 0; i < kGaugeLines; ++i) {
     const int y = kGaugeBottom - i;
     DrawLine(kGaugeLeft, y, kGaugeRight, y, lit < i ? 0 : GaugeColour(i));

@@ -10,5 +10,10 @@ void SendRoverHome();
 void DrawStashBox();
 void FitRobotPart();
 void DrawBatteryGauge();
+// The gauge: kGaugeLines lines from the bottom, line i lit while the charge is at least
+// i * kGaugeChargePerLine, in the colour GaugeColour(i).
+constexpr int kGaugeLines = 143;
+constexpr int kGaugeChargePerLine = 3;
+int GaugeColour(int line);
 void TickMessageLine();
 void ShowCarryLimit();

@@ -2,6 +2,7 @@
 // the refusals that must end in the usage text rather than a started game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct LineCase {
   LaunchOptions expected;  // checked when the action is Run
 };
 
-LaunchOptions With(bool fullscreen, bool mute, bool demo, int w, int h, std::string dir) {
+LaunchOptions With(bool fullscreen, bool mute, bool demo, int w, int h, std::string dir,
+                   int seed = -1) {
   LaunchOptions o;
+  o.seed = seed;
   o.fullscreen = fullscreen;
   o.mute = mute;
   o.demo = demo;
@@ -60,6 +63,12 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesTheRest) {
       {{"--window", "640x480", "--window=1024x768"},
        Action::Run,
        With(false, false, false, 1024, 768, "")},
+      {{"--seed", "0"}, Action::Run, With(false, false, false, 0, 0, "", 0)},
+      {{"--seed=99", "--demo"}, Action::Run, With(false, false, true, 0, 0, "", 99)},
+      {{"--seed", "100"}, Action::Refuse, none},
+      {{"--seed", "-1"}, Action::Refuse, none},
+      {{"--seed", "7x"}, Action::Refuse, none},
+      {{"--seed"}, Action::Refuse, none},
       {{"--bogus"}, Action::Refuse, none},
       {{"-x"}, Action::Refuse, none},
       {{"game.dat"}, Action::Refuse, none},
@@ -92,16 +101,21 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesTheRest) {
     EXPECT_EQ(parsed.options.windowWidth, c.expected.windowWidth);
     EXPECT_EQ(parsed.options.windowHeight, c.expected.windowHeight);
     EXPECT_EQ(parsed.options.dataDir, c.expected.dataDir);
+    EXPECT_EQ(parsed.options.seed, c.expected.seed);
   }
 }
 
 TEST(CommandLineTest, UsageNamesEveryOption) {
   const std::string usage = UsageText();
-  for (const char* option :
-       {"--help", "--version", "--fullscreen", "--window WxH", "--mute", "--data DIR", "--demo"}) {
+  for (const char* option : {"--help", "--version", "--fullscreen", "--window WxH", "--mute",
+                             "--data DIR", "--demo", "--seed N"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
   }
   EXPECT_NE(usage.find("let the autopilot play until a key is pressed"), std::string::npos);
+  // A refusal is its own line and this one, not the whole usage.
+  const std::string hint = HintText();
+  EXPECT_EQ(std::count(hint.begin(), hint.end(), '\n'), 1);
+  EXPECT_NE(hint.find("--help"), std::string::npos);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST_F(WindowControlsTest, WindowKeysNeverReachTheKeyboardBuffer) {
       {{WindowKey::Pause, false, ""}, WindowAction::Pause},  // and back
       {{WindowKey::F1, false, kF1}, WindowAction::Help},
       {{WindowKey::F1, false, kF1}, WindowAction::Help},  // again: takes it away
+      {{WindowKey::Quit, false, ""}, WindowAction::AskQuit},
+      {{WindowKey::Quit, false, ""}, WindowAction::AskQuit},  // again: takes it away
   };
   WindowControls controls;
   double now = 100;
@@ -59,9 +61,9 @@ TEST_F(WindowControlsTest, WindowKeysNeverReachTheKeyboardBuffer) {
     EXPECT_EQ(PollKey(), "");
     controls.KeyUp(press.key, now += 0.1);
   }
-  EXPECT_TRUE(controls.Muted() == false);  // F2 twice
   EXPECT_FALSE(controls.Paused());
   EXPECT_FALSE(controls.HelpShown());
+  EXPECT_FALSE(controls.QuitAsked());
 }
 
 TEST_F(WindowControlsTest, GameKeysArriveUnlessPausedOrDismissingHelp) {
@@ -100,6 +102,78 @@ TEST_F(WindowControlsTest, GameKeysArriveUnlessPausedOrDismissingHelp) {
   EXPECT_EQ(controls.KeyUp(WindowKey::F1, 7 + WindowControls::kHelpHoldSeconds),
             WindowAction::Help);
   EXPECT_FALSE(controls.HelpShown());
+}
+
+TEST_F(WindowControlsTest, APauseThePlayerAskedForOutlastsTheFocus) {
+  WindowControls controls;
+  // Pause, another window takes the focus, it comes back: still paused.
+  RouteKey(controls, WindowKey::Pause, false, "", 1);
+  controls.FocusLost();
+  controls.FocusGained();
+  EXPECT_TRUE(controls.Paused());
+  EXPECT_TRUE(controls.PauseShown());
+  RouteKey(controls, WindowKey::Pause, false, "", 2);
+  EXPECT_FALSE(controls.Paused());
+  // A pause of the focus alone ends with the focus.
+  controls.FocusLost();
+  EXPECT_TRUE(controls.PauseShown());
+  controls.FocusGained();
+  EXPECT_FALSE(controls.Paused());
+  // Pause pressed while paused by the focus ends that pause too.
+  controls.FocusLost();
+  RouteKey(controls, WindowKey::Pause, false, "", 3);
+  EXPECT_FALSE(controls.Paused());
+}
+
+TEST_F(WindowControlsTest, HelpAndTheQuitQuestionStopTheClock) {
+  WindowControls controls;
+  RouteKey(controls, WindowKey::F1, false, kF1, 1);
+  EXPECT_TRUE(controls.Paused());
+  EXPECT_FALSE(controls.PauseShown());  // the help shows, not the pause box
+  controls.KeyUp(WindowKey::F1, 1.1);   // a tap: it stays, and so does the pause
+  EXPECT_TRUE(controls.Paused());
+  RouteKey(controls, WindowKey::Other, false, "x", 2);
+  EXPECT_FALSE(controls.Paused());
+
+  // The quit key over the help: the question replaces it.
+  RouteKey(controls, WindowKey::F1, false, kF1, 3);
+  EXPECT_EQ(RouteKey(controls, WindowKey::Quit, false, "", 3).action, WindowAction::AskQuit);
+  EXPECT_TRUE(controls.QuitAsked());
+  EXPECT_FALSE(controls.HelpShown());
+  EXPECT_TRUE(controls.Paused());
+}
+
+TEST_F(WindowControlsTest, OnlyYesQuits) {
+  struct QuitCase {
+    WindowKey answer;
+    std::string keystroke;
+    WindowAction action;
+  };
+  const std::vector<QuitCase> cases = {
+      {WindowKey::Yes, "y", WindowAction::Quit},
+      {WindowKey::Yes, "Y", WindowAction::Quit},
+      {WindowKey::Other, "n", WindowAction::AskQuit},
+      {WindowKey::Enter, "\r", WindowAction::AskQuit},  // the default is no
+      {WindowKey::Other, "\x1b", WindowAction::AskQuit},
+      {WindowKey::Quit, "", WindowAction::AskQuit},  // the quit key again
+      {WindowKey::Pause, "", WindowAction::AskQuit},
+  };
+  for (const QuitCase& c : cases) {
+    SCOPED_TRACE(c.keystroke);
+    WindowControls controls;
+    ClearKeyboardBuffer();
+    EXPECT_EQ(RouteKey(controls, WindowKey::Quit, false, "", 1).action, WindowAction::AskQuit);
+    const KeyRoute route = RouteKey(controls, c.answer, false, c.keystroke, 2);
+    EXPECT_EQ(route.action, c.action);
+    EXPECT_FALSE(route.toGame);
+    EXPECT_TRUE(KeyboardBufferEmpty());  // the answer never reaches the game
+    EXPECT_FALSE(controls.QuitAsked());
+    EXPECT_FALSE(controls.Paused());
+  }
+  // Without the question, Y is the game's.
+  WindowControls controls;
+  EXPECT_TRUE(RouteKey(controls, WindowKey::Yes, false, "y", 3).toGame);
+  EXPECT_EQ(PollKey(), "y");
 }
 
 TEST(PausableClockTest, StandsStillWhilePaused) {

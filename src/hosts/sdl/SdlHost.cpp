@@ -13,6 +13,8 @@
 #include "hosts/Letterbox.h"
 #include "hosts/Overlay.h"
 #include "hosts/Png.h"
+#include "hosts/UserDirs.h"
+#include "hosts/WindowPlace.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlKeys.h"
 #include "platform/Cp437.h"
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kTitle = "BotLab";
 constexpr const char* kDemoTitle = "BotLab - demo (press a key to play)";
+constexpr const char* kPausedTitle = " - Paused";
 
 // How long a note (sound off, screenshot saved) stays over the frame.
 constexpr double kNoteSeconds = 2.5;
@@ -41,12 +44,16 @@ bool HasDataFile(const std::filesystem::path& dir) {
   return std::filesystem::is_regular_file(dir / "BOTLAB.DAT", error);
 }
 
-WindowKey WindowKeyFor(SDL_Scancode scancode) {
-  switch (scancode) {
+WindowKey WindowKeyFor(const SDL_Keysym& sym) {
+  if (sym.sym == SDLK_q && (sym.mod & KMOD_CTRL) != 0) return WindowKey::Quit;
+  if (sym.sym == SDLK_y && (sym.mod & (KMOD_CTRL | KMOD_ALT)) == 0) return WindowKey::Yes;
+  switch (sym.scancode) {
     case SDL_SCANCODE_F1:
       return WindowKey::F1;
     case SDL_SCANCODE_F2:
       return WindowKey::F2;
+    case SDL_SCANCODE_F10:
+      return WindowKey::Quit;
     case SDL_SCANCODE_F11:
       return WindowKey::F11;
     case SDL_SCANCODE_F12:
@@ -121,12 +128,20 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
 }
 
 std::string PictureFolder() {
-  for (const char* name : {"XDG_PICTURES_DIR", "HOME"}) {
-    const char* dir = std::getenv(name);
-    std::error_code error;
-    if (dir != nullptr && dir[0] == '/' && std::filesystem::is_directory(dir, error)) return dir;
+  return PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
+                        std::getenv("HOME"));
+}
+
+// The usable areas of the screens, the primary one first.
+std::vector<windowplace::Rect> Screens() {
+  std::vector<windowplace::Rect> screens;
+  for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(d, &r) == 0 || SDL_GetDisplayBounds(d, &r) == 0) {
+      screens.push_back({r.x, r.y, r.w, r.h});
+    }
   }
-  return ".";
+  return screens;
 }
 
 }  // namespace
@@ -167,7 +182,7 @@ SdlHost::SdlHost(const LaunchOptions& options)
   }
   if (options_.fullscreen) settings_.fullscreen = true;
   if (options_.mute) settings_.mute = true;
-  controls_.SetMuted(settings_.mute);
+  soundSwitch_ = SoundSwitch(settings_.mute);
 }
 
 SdlHost::~SdlHost() { Close(); }
@@ -182,20 +197,22 @@ void SdlHost::DestroyTextures() {
 
 bool SdlHost::Open(Ega& ega, std::string& error) {
   ega_ = &ega;
-  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
-  if (settings_.x != WindowSettings::kNoPosition) {
-    // Only where some part of the window would be on a screen.
-    const SDL_Rect wanted{settings_.x, settings_.y, settings_.width, settings_.height};
-    for (int d = 0; d < SDL_GetNumVideoDisplays(); ++d) {
-      SDL_Rect bounds, overlap;
-      if (SDL_GetDisplayBounds(d, &bounds) == 0 &&
-          SDL_IntersectRect(&wanted, &bounds, &overlap) == SDL_TRUE && overlap.w >= 64 &&
-          overlap.h >= 64) {
-        x = settings_.x;
-        y = settings_.y;
-        break;
-      }
-    }
+  // The remembered place is the frame's (the window manager places frames); the size and
+  // the place are fitted to the screens there are now. Nothing remembered: the window
+  // manager chooses.
+  const bool placed = settings_.x != WindowSettings::kNoPosition;
+  const windowplace::Rect wanted{settings_.x, settings_.y, settings_.width, settings_.height};
+  const windowplace::Fitted fitted = windowplace::Fit(wanted, placed, Screens());
+  if (options_.windowWidth > 0) {
+    const std::string note = windowplace::ShrunkNote(wanted, fitted);
+    if (!note.empty()) std::fprintf(stderr, "botlab: %s\n", note.c_str());
+  }
+  settings_.width = std::max(fitted.frame.w, kMinWindowWidth);
+  settings_.height = std::max(fitted.frame.h, kMinWindowHeight);
+  int x = SDL_WINDOWPOS_UNDEFINED, y = SDL_WINDOWPOS_UNDEFINED;
+  if (placed) {
+    x = settings_.x = fitted.frame.x;
+    y = settings_.y = fitted.frame.y;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -206,6 +223,9 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
+  fitScreen_ = fitted.screen;
+  fitPending_ = !settings_.fullscreen && fitted.screen.w > 0;
+  FitFrameToScreen();
   // No vertical sync: presenting must never hold the game up; we pace frames ourselves.
   // A GL that runs on the processor gives way to SDL's software renderer, unless the player
   // chose a renderer through SDL_RENDER_DRIVER.
@@ -239,9 +259,29 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   return true;
 }
 
+void SdlHost::FitFrameToScreen() {
+  // The window manager's frame is known once the window is up (on its first events): the
+  // title bar and borders count against the screen too. Done once.
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (!fitPending_ || SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 ||
+      top + left + bottom + right == 0) {
+    return;
+  }
+  fitPending_ = false;
+  const windowplace::Rect& screen = fitScreen_;
+  const int w = std::min(settings_.width, screen.w - left - right);
+  const int h = std::min(settings_.height, screen.h - top - bottom);
+  if (w >= kMinWindowWidth && h >= kMinWindowHeight &&
+      (w != settings_.width || h != settings_.height)) {
+    SDL_SetWindowSize(window_, w, h);
+    settings_.width = w;
+    settings_.height = h;
+  }
+}
+
 void SdlHost::Close() {
   if (window_ == nullptr) return;
-  settings_.mute = controls_.Muted();
+  settings_.mute = soundSwitch_.Remembered();
   if (!settingsPath_.empty()) {
     const std::string error = SaveSettings(settingsPath_, settings_);
     if (!error.empty()) std::fprintf(stderr, "botlab: settings not kept: %s\n", error.c_str());
@@ -256,7 +296,7 @@ void SdlHost::Close() {
 void SdlHost::AttachSound(SdlAudio* sound) {
   sound_ = sound;
   if (sound_ != nullptr) {
-    sound_->SetMuted(controls_.Muted());
+    sound_->SetMuted(soundSwitch_.Muted());
     sound_->SetHeld(controls_.Paused());
   }
 }
@@ -292,6 +332,7 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
   for (;;) {
     PumpEvents();
     ThrowIfClosed();
+    WatchSoundAnswer();
     const double real = RealSeconds();
     Repeat(real);
     PresentIfDue(real);
@@ -312,6 +353,7 @@ void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
 void SdlHost::BeforePoll(bool bufferEmpty) {
   PumpEvents();
   ThrowIfClosed();
+  WatchSoundAnswer();
   HoldWhilePaused();
   const double real = RealSeconds();
   Repeat(real);
@@ -329,10 +371,24 @@ void SdlHost::SetKeySource(std::function<std::string()> source) {
 }
 
 void SdlHost::ShowTitle() {
-  if (window_ != nullptr) {
-    SDL_SetWindowTitle(window_, keys_.feed().Active() ? kDemoTitle : kTitle);
-  }
+  if (window_ == nullptr) return;
+  std::string title = keys_.feed().Active() ? kDemoTitle : kTitle;
+  if (controls_.Paused()) title += kPausedTitle;
+  SDL_SetWindowTitle(window_, title.c_str());
 }
+
+void SdlHost::WatchSoundAnswer() {
+  if (answerSeen_ || !soundAnswer_) return;
+  const int answer = soundAnswer_();
+  if (answer < 0) return;
+  answerSeen_ = true;
+  soundSwitch_.Answered(answer > 0);
+  if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
+  settings_.mute = soundSwitch_.Remembered();
+  needPresent_ = true;
+}
+
+bool SdlHost::QuestionWaits() const { return soundAnswer_ && !answerSeen_; }
 
 void SdlHost::HoldWhilePaused() {
   while (controls_.Paused()) {
@@ -370,7 +426,7 @@ void SdlHost::HandleKeyDown(const SDL_KeyboardEvent& key) {
   const SDL_Keysym& sym = key.keysym;
   const std::string keystroke = KeystrokeFor(SdlKeyPress(sym));
   const KeyRoute route =
-      controls_.KeyDown(WindowKeyFor(sym.scancode), (sym.mod & KMOD_ALT) != 0, RealSeconds());
+      controls_.KeyDown(WindowKeyFor(sym), (sym.mod & KMOD_ALT) != 0, RealSeconds());
   Act(route.action);
   if (!route.toGame) {
     // The window's key, or a key that only took the help away: nothing reaches the game,
@@ -403,21 +459,25 @@ void SdlHost::Act(WindowAction action) {
       SaveScreenshot();
       break;
     case WindowAction::Mute:
-      if (sound_ != nullptr) sound_->SetMuted(controls_.Muted());
-      settings_.mute = controls_.Muted();
-      Note(controls_.Muted() ? "Sound off (F2 turns it on)" : "Sound on");
+      Note(soundSwitch_.Toggle());
+      if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
+      settings_.mute = soundSwitch_.Remembered();
       break;
     case WindowAction::Pause:
-      SyncPause();
-      break;
     case WindowAction::Help:
+    case WindowAction::AskQuit:
+      SyncPause();
       needPresent_ = true;
+      break;
+    case WindowAction::Quit:
+      closed_ = true;  // the end path of a closed window
       break;
   }
 }
 
 void SdlHost::SyncPause() {
   const bool paused = controls_.Paused();
+  ShowTitle();
   {
     const std::lock_guard<std::mutex> lock(clockMutex_);
     if (paused == clock_.Paused()) return;
@@ -483,9 +543,16 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MOVED:
+      FitFrameToScreen();
       if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
         SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+        // The frame's place, which is what the window manager is given back next time.
+        int top = 0, left = 0;
         SDL_GetWindowPosition(window_, &settings_.x, &settings_.y);
+        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+          settings_.x -= left;
+          settings_.y -= top;
+        }
       }
       needPresent_ = true;
       break;
@@ -511,7 +578,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_KEYUP:
       typematic_.Release(event.key.keysym.scancode);
-      Act(controls_.KeyUp(WindowKeyFor(event.key.keysym.scancode), RealSeconds()));
+      Act(controls_.KeyUp(WindowKeyFor(event.key.keysym), RealSeconds()));
       break;
     case SDL_TEXTINPUT: {
       if (dropText_) break;
@@ -543,10 +610,17 @@ bool SdlHost::BlinkOn(double now) const {
 
 std::string SdlHost::OverlayWanted(double now) const {
   std::string wanted;
-  if (controls_.HelpShown()) {
+  if (controls_.QuitAsked()) {
+    wanted = "quit";
+  } else if (controls_.HelpShown()) {
     wanted = "help";
-  } else if (controls_.Paused()) {
+  } else if (controls_.PauseShown()) {
     wanted = "paused";
+  }
+  if (QuestionWaits()) {
+    if (const std::string note = soundSwitch_.QuestionNote(); !note.empty()) {
+      wanted += "\r" + note;
+    }
   }
   if (now < noteUntil_) wanted += "\n" + note_;
   return wanted;
@@ -644,14 +718,21 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
     overlayScaleY_ = sy;
   }
   overlay::Clear(overlay_);
-  if (controls_.HelpShown()) {
-    overlay::DrawBox(overlay_, HelpLines(), 0);
-  } else if (controls_.Paused()) {
+  const std::size_t question = wanted.find('\r');
+  const std::size_t note = wanted.find('\n');
+  // Beside the game's sound question, which stands on the title's last rows.
+  if (question != std::string::npos) {
+    const std::size_t end = note == std::string::npos ? note : note - question - 1;
+    overlay::DrawBox(overlay_, {wanted.substr(question + 1, end)}, 19);
+  }
+  if (controls_.QuitAsked()) {
+    overlay::DrawBox(overlay_, QuitLines(), 0, true);
+  } else if (controls_.HelpShown()) {
+    overlay::DrawBox(overlay_, helpPage_ ? helpPage_() : std::vector<std::string>{}, 0);
+  } else if (controls_.PauseShown()) {
     overlay::DrawBox(overlay_, {"Paused", "", "press Pause to go on"}, 0, true);
   }
-  if (const std::size_t cut = wanted.find('\n'); cut != std::string::npos) {
-    overlay::DrawBox(overlay_, {wanted.substr(cut + 1)}, 2);
-  }
+  if (note != std::string::npos) overlay::DrawBox(overlay_, {wanted.substr(note + 1)}, 2);
   void* out = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {

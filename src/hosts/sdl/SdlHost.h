@@ -28,8 +28,10 @@
 #include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
 #include "hosts/Settings.h"
+#include "hosts/SoundSwitch.h"
 #include "hosts/Typematic.h"
 #include "hosts/WindowControls.h"
+#include "hosts/WindowPlace.h"
 #include "platform/Host.h"
 
 class Ega;
@@ -48,6 +50,14 @@ class SdlHost : public Host {
   void Close();
   // The sound path the mute switch and the pause act on (null: none).
   void AttachSound(SdlAudio* sound);
+  // There is no sound device: F2 says so instead of switching a sound nobody hears.
+  void NoSoundDevice() { soundSwitch_.SetDevice(false); }
+  bool SoundMuted() const { return soundSwitch_.Muted(); }
+  // How the game answered its sound question: -1 not yet, 0 no, 1 yes. Asked as the game
+  // runs; the answer is the window's sound switch too.
+  void SetSoundAnswer(std::function<int()> answer) { soundAnswer_ = std::move(answer); }
+  // The lines of the help page (read when it is shown: it tells what the game's data says).
+  void SetHelpPage(std::function<std::vector<std::string>()> page) { helpPage_ = std::move(page); }
 
   // The game's clock without the window's checks: safe from the audio thread.
   double Clock() const;
@@ -61,6 +71,7 @@ class SdlHost : public Host {
   double Now() override;
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
+  int SeedOverride() const override { return options_.seed; }
   std::string DataDirectory() const override;
   std::vector<std::string> DataFolders() const override;
 
@@ -97,10 +108,17 @@ class SdlHost : public Host {
   std::string dataDir_;
 
   WindowControls controls_;
+  SoundSwitch soundSwitch_;
+  std::function<int()> soundAnswer_;
+  bool answerSeen_ = false;
+  std::function<std::vector<std::string>()> helpPage_;
   bool closed_ = false;
   HostKeys keys_;  // every keystroke goes in here; its feed plays the demo
 
   void ShowTitle();
+  // Takes the game's answer to the sound question once it is given.
+  void WatchSoundAnswer();
+  bool QuestionWaits() const;
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
@@ -137,6 +155,10 @@ class SdlHost : public Host {
   // the letterbox the changed rows fall in is drawn again. False when it has to be whole.
   bool DrawChangedBand();
   void PlaceFrame();
+  // Makes the window smaller where its frame would not fit the screen it was fitted to.
+  void FitFrameToScreen();
+  windowplace::Rect fitScreen_;
+  bool fitPending_ = false;
   std::string OverlayWanted(double now) const;
   void UpdateOverlay(const std::string& wanted);
   // Seconds from now until something the wait must wake for (repeat, frame, blink, note).

@@ -12,10 +12,14 @@
 
 #include "autopilot/Autopilot.h"
 #include "hosts/CommandLine.h"
+#include "hosts/HelpPage.h"
 #include "hosts/Machine.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlHost.h"
+#include "shell/GameState.h"
 #include "shell/Shell.h"
+#include "ui/MapCells.h"
+#include "world/World.h"
 
 namespace {
 
@@ -53,6 +57,36 @@ bool NoDisplay() {
   return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
 }
 
+// The colour value the play display shows for palette index `index`: the game's palette once
+// the data file is read, else the card's default.
+int ShownColour(int index) {
+  const int loaded = G.MapStart(1).empty() ? -1 : G.GamePalette[static_cast<std::size_t>(index)];
+  if (loaded >= 0) return loaded;
+  return index < 8 ? (index == 6 ? 20 : index) : index + 48;
+}
+
+// The help page, told from the game's own tables: the floor each part is fitted from and the
+// gauge's colours.
+std::vector<std::string> HelpPage() {
+  std::vector<int> floorOfPart(9, -1);
+  for (int part = 1; part <= 8; ++part) {
+    const int row = cells::FittingRow(std::to_string(part));
+    if (row > 0) floorOfPart[static_cast<std::size_t>(part)] = cells::FloorOfRow(row);
+  }
+  std::vector<std::string> colours;
+  for (int line = 0; line < kGaugeLines; ++line) {
+    colours.push_back(EgaColourName(ShownColour(GaugeColour(line))));
+  }
+  return HelpLines(FittingFloorLines(floorOfPart), GaugeLegend(colours, kGaugeChargePerLine));
+}
+
+// The game's answer to its sound question: -1 while it waits (no round has been set up yet),
+// then 1 for sound, 0 for none.
+int SoundAnswer() {
+  if (G.Map(cells::kTopRow).empty()) return -1;
+  return G.SoundSetting > 0 ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -65,7 +99,7 @@ int main(int argc, char** argv) {
       std::fputs(VersionText().c_str(), stdout);
       return 0;
     case ParsedCommandLine::Action::Refuse:
-      std::fprintf(stderr, "botlab: %s\n%s", line.error.c_str(), UsageText().c_str());
+      std::fprintf(stderr, "botlab: %s\n%s", line.error.c_str(), HintText().c_str());
       return 2;
     case ParsedCommandLine::Action::Run:
       break;
@@ -96,9 +130,11 @@ int main(int argc, char** argv) {
     // builds another robot each time, until the player presses a key.
     autopilot::Options demoOptions;
     demoOptions.rounds = 0;
-    demoOptions.sound = !line.options.mute;
+    demoOptions.sound = !host.SoundMuted();  // the remembered mute too
     autopilot::Autopilot pilot(demoOptions);
     if (line.options.demo) host.SetKeySource([&pilot] { return pilot.Next(); });
+    host.SetSoundAnswer(SoundAnswer);
+    host.SetHelpPage(HelpPage);
     std::string error;
     if (!host.Open(machine.ega(), error)) {
       std::fprintf(stderr, "botlab: cannot open the window: %s\n", error.c_str());
@@ -117,6 +153,7 @@ int main(int argc, char** argv) {
     if (opened) {
       host.AttachSound(&sound);
     } else {
+      host.NoSoundDevice();
       std::fprintf(stderr, "botlab: no sound device, playing silently\n");
     }
     code = machine.Run(RunProgram).code;  // closing the window ends the run with 0
