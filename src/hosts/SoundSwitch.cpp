@@ -1,9 +1,9 @@
 #include "hosts/SoundSwitch.h"
 
-void SoundSwitch::Answered(bool sound) {
+void SoundSwitch::Answered(bool sound, bool byPlayer) {
   answered_ = true;
   gameSound_ = sound;
-  if (sound) muted_ = false;
+  if (sound && byPlayer) muted_ = false;
 }
 
 std::string SoundSwitch::Toggle() {

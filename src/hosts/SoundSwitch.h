@@ -3,7 +3,7 @@
 //
 // - F2 before the answer, or after a yes, mutes and unmutes the speaker (the game's timing
 //   never changes); the mute is remembered between runs.
-// - A yes to the question means sound: it clears a remembered mute.
+// - A yes to the question means sound: the player's yes clears a remembered mute.
 // - A no is the game's silence for the whole run; F2 cannot contradict it and says so.
 // - While the question waits, a remembered mute is shown beside it, so the player knows
 //   before answering.
@@ -18,8 +18,9 @@ class SoundSwitch {
       : muted_(rememberedMute), hasDevice_(hasDevice) {}
 
   void SetDevice(bool hasDevice) { hasDevice_ = hasDevice; }
-  // The game answered its question: `sound` for yes.
-  void Answered(bool sound);
+  // The game's question was answered: `sound` for yes. A yes of the player's clears the
+  // mute; the demo's yes leaves the window's mute as it is (the player did not ask).
+  void Answered(bool sound, bool byPlayer = true);
   // F2: switches the mute where it can, and returns the note to show.
   std::string Toggle();
 

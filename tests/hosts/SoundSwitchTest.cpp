@@ -13,7 +13,7 @@ struct SwitchCase {
   const char* name;
   bool remembered;  // mute remembered from an earlier run (or --mute)
   bool device;
-  std::vector<std::string> steps;  // "F2", "Y" or "N", in order
+  std::vector<std::string> steps;  // "F2", "Y", "N" or "demo Y" (the autopilot's), in order
   bool muted;                      // what the audio path is told at the end
   bool gameSilent;
   std::string lastNote;  // the note of the last F2, "" when there was none
@@ -34,6 +34,8 @@ TEST(SoundSwitchTest, QuestionAndF2AreOneSetting) {
       {"F2 without a device", false, false, {"F2"}, false, false, none},
       {"no device, after yes", false, false, {"Y", "F2"}, false, false, none},
       {"on again", false, true, {"Y", "F2", "F2"}, false, false, "Sound on"},
+      {"the demo's yes keeps the mute", true, true, {"demo Y"}, true, false, ""},
+      {"F2 lifts it in the demo", true, true, {"demo Y", "F2"}, false, false, "Sound on"},
   };
   for (const SwitchCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -43,7 +45,7 @@ TEST(SoundSwitchTest, QuestionAndF2AreOneSetting) {
       if (step == "F2") {
         note = sound.Toggle();
       } else {
-        sound.Answered(step == "Y");
+        sound.Answered(step != "N", step != "demo Y");
       }
     }
     EXPECT_EQ(sound.Muted(), c.muted);

@@ -382,7 +382,7 @@ void SdlHost::WatchSoundAnswer() {
   const int answer = soundAnswer_();
   if (answer < 0) return;
   answerSeen_ = true;
-  soundSwitch_.Answered(answer > 0);
+  soundSwitch_.Answered(answer > 0, !keys_.feed().Active());
   if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
   settings_.mute = soundSwitch_.Remembered();
   needPresent_ = true;

@@ -52,7 +52,6 @@ class SdlHost : public Host {
   void AttachSound(SdlAudio* sound);
   // There is no sound device: F2 says so instead of switching a sound nobody hears.
   void NoSoundDevice() { soundSwitch_.SetDevice(false); }
-  bool SoundMuted() const { return soundSwitch_.Muted(); }
   // How the game answered its sound question: -1 not yet, 0 no, 1 yes. Asked as the game
   // runs; the answer is the window's sound switch too.
   void SetSoundAnswer(std::function<int()> answer) { soundAnswer_ = std::move(answer); }

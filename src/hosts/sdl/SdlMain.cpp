@@ -130,7 +130,8 @@ int main(int argc, char** argv) {
     // builds another robot each time, until the player presses a key.
     autopilot::Options demoOptions;
     demoOptions.rounds = 0;
-    demoOptions.sound = !host.SoundMuted();  // the remembered mute too
+    // Yes to sound: the window's mute (remembered, or --mute) still holds, and F2 can lift it.
+    demoOptions.sound = true;
     autopilot::Autopilot pilot(demoOptions);
     if (line.options.demo) host.SetKeySource([&pilot] { return pilot.Next(); });
     host.SetSoundAnswer(SoundAnswer);
