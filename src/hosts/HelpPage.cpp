@@ -10,9 +10,9 @@ std::vector<std::string> FittingFloorLines(const std::vector<int>& floorOfPart) 
     int last = first;
     while (last + 1 < parts && floorOfPart[static_cast<std::size_t>(last + 1)] == floor) ++last;
     if (floor >= 0) {
-      const std::string boxes = first == last ? "box " + std::to_string(first)
-                                              : "boxes " + std::to_string(first) + "-" +
-                                                    std::to_string(last);
+      const std::string boxes = first == last
+                                    ? "box " + std::to_string(first)
+                                    : "boxes " + std::to_string(first) + "-" + std::to_string(last);
       lines.push_back(boxes + " from floor " + std::to_string(floor));
     }
     first = last + 1;

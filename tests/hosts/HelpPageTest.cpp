@@ -49,8 +49,8 @@ TEST(HelpPageTest, GroupsRunsOfParts) {
       {{-1, 3, 3, 3, 3, 3, 3, 3, 3}, {"boxes 1-8 from floor 3"}},
       // A floor that comes back is a run of its own; a part with no floor is left out.
       {{-1, 0, 1, 0, -1, 5, 5, 5, 9},
-       {"box 1 from floor 0", "box 2 from floor 1", "box 3 from floor 0",
-        "boxes 5-7 from floor 5", "box 8 from floor 9"}},
+       {"box 1 from floor 0", "box 2 from floor 1", "box 3 from floor 0", "boxes 5-7 from floor 5",
+        "box 8 from floor 9"}},
       {{-1}, {}},
   };
   for (const auto& [floors, lines] : cases) EXPECT_EQ(FittingFloorLines(floors), lines);
@@ -79,9 +79,9 @@ TEST(HelpPageTest, TeachesTheGameAndFitsTheOverlay) {
     EXPECT_LE(line.size(), static_cast<std::size_t>(overlay::kColumns - 4)) << line;
   }
   EXPECT_LE(lines.size(), 23u);
-  for (const char* told : {"Goal", "First", "box 1 from floor 2", "E the elevator", "H then",
-                           "R the parts", "press W", "light blue from 60", "Ctrl+Q", "F10",
-                           "Pause"}) {
+  for (const char* told :
+       {"Goal", "First", "box 1 from floor 2", "E the elevator", "H then", "R the parts", "press W",
+        "light blue from 60", "Ctrl+Q", "F10", "Pause"}) {
     EXPECT_NE(all.find(told), std::string::npos) << told;
   }
 }

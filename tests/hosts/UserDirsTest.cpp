@@ -42,9 +42,7 @@ TEST(UserDirsTest, ChoosesTheFolderThatExists) {
   std::filesystem::create_directories(home / ".config");
   std::filesystem::create_directories(home / "Pictures");
   const std::string h = home.string();
-  {
-    std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
-  }
+  { std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n"; }
   EXPECT_EQ(PicturesFolder(nullptr, nullptr, h.c_str()), h + "/Pictures");
   // The environment wins when it names a folder, and is passed over when it does not.
   EXPECT_EQ(PicturesFolder(h.c_str(), nullptr, h.c_str()), h);

@@ -218,6 +218,50 @@ TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
   }
 }
 
+// For a newcomer: the help and the version on the standard output, the data files found
+// beside the program from any folder, and nothing written when the run cannot start.
+TEST_F(SimTest, HelpVersionDataSearchAndNoOutputOfAFailedStart) {
+  const std::string dir = ScratchDir();
+  const std::string out = dir + "/out.txt";
+  const std::string sim = Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
+  auto shell = [](const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(shell(sim + " --help >" + Quote(out)), 0);
+  const std::string help = ReadFile(out);
+  for (const char* told : {"usage: botlab-sim", "--autoplay-rounds N", "Key script:", "ShiftTab",
+                           "+S", "Exit status"}) {
+    EXPECT_NE(help.find(told), std::string::npos) << told;
+  }
+  EXPECT_EQ(shell(sim + " --version >" + Quote(out)), 0);
+  EXPECT_EQ(ReadFile(out).rfind("botlab-sim ", 0), 0u) << ReadFile(out);
+  EXPECT_EQ(shell(sim + " --version >/dev/full 2>/dev/null"), 2);
+
+  // From a folder without the data files: the ones beside the program are played.
+  const std::string shot = dir + "/found.png";
+  EXPECT_EQ(shell("cd " + Quote(dir) + " && " + sim + " --until 3 --final-shot " + Quote(shot) +
+                  " 2>/dev/null"),
+            0);
+  EXPECT_TRUE(std::filesystem::exists(shot));
+
+  // A data folder without BOTLAB.DAT: exit 1 and none of the files asked for.
+  const std::string empty = dir + "/empty";
+  std::filesystem::create_directory(empty);
+  const std::vector<std::string> files = {"a.png",     "b.png", "state.json",
+                                          "tones.txt", "x.wav", "keys.txt"};
+  std::string errors;
+  EXPECT_EQ(Sim({"--data", empty, "--until", "5", "--shot", "0:" + dir + "/a.png", "--final-shot",
+                 dir + "/b.png", "--state", dir + "/state.json", "--tones", dir + "/tones.txt",
+                 "--wav", dir + "/x.wav", "--record-keys", dir + "/keys.txt"},
+                &errors),
+            1);
+  EXPECT_NE(errors.find("BOTLAB.DAT"), std::string::npos) << errors;
+  for (const std::string& name : files) {
+    EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)

@@ -12,7 +12,8 @@
 // script that replays the run with --keys.
 //
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
-// data-file error, 2 for bad arguments or an output that could not be written.
+// data-file error (then no output file is written), 2 for bad arguments or an output that
+// could not be written.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "hosts/DataFolders.h"
 #include "hosts/Machine.h"
 #include "hosts/Png.h"
 #include "hosts/ToneLog.h"
@@ -43,7 +45,46 @@ constexpr const char* kUsage =
     "usage: botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]\n"
     "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
     "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n"
-    "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n";
+    "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
+    "       botlab-sim --help | --version\n";
+
+constexpr const char* kHelp =
+    "Runs BotLab headless on a virtual clock, from a key script, and writes what came of it.\n"
+    "\n"
+    "  --seed N              the random sequence N (0-99) instead of the clock's\n"
+    "  --data DIR            read BOTLAB.DAT and BOTLAB.DWG from DIR (else the current\n"
+    "                        folder, the program's folder, then the installed data folder)\n"
+    "  --keys FILE           the key script to type (see below)\n"
+    "  --until SECONDS       virtual seconds the run may last (3600)\n"
+    "  --shot SECONDS:FILE.png  the screen at that virtual second (repeatable)\n"
+    "  --final-shot FILE.png the last screen\n"
+    "  --state FILE.json     the game state at the end\n"
+    "  --tones FILE          the tones played, one a line\n"
+    "  --wav FILE            the tones as a WAV file\n"
+    "  --no-play-display     a machine without the 640 x 350 display\n"
+    "  --autoplay            the autopilot plays on when the key script has run out\n"
+    "  --autoplay-rounds N   the autopilot plays N rounds (implies --autoplay)\n"
+    "  --record-keys FILE    write the keys typed as a key script\n"
+    "  --help, --version     print this help or the version and exit\n"
+    "\n"
+    "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"
+    "A token is one character (y, 7, E), a named key (Esc Enter Tab ShiftTab Left Right Up\n"
+    "Down Space Backspace) or +S, a wait of S virtual seconds before the next key. Each key\n"
+    "is typed when the game next looks at an empty keyboard. Example: +4 Enter +3 y Right\n"
+    "\n"
+    "Exit status: 0 the run ended or ran out of time, 1 a data file is missing or damaged\n"
+    "(no output file is written), 2 bad arguments or an output that could not be written.\n";
+
+struct Finished {
+  int code;
+};
+
+// Ends a run that only printed: 0, or 2 when the standard output could not take it.
+Finished Printed() {
+  if (std::cout.flush()) return {0};
+  std::cerr << "botlab-sim: cannot write the standard output\n";
+  return {2};
+}
 
 struct BadArguments : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -52,7 +93,9 @@ struct BadArguments : std::runtime_error {
 struct Shot {
   double second = 0;
   std::string path;
-  bool written = false;
+  bool taken = false;
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;  // the screen, kept until the run has ended well
 };
 
 struct Options {
@@ -63,7 +106,18 @@ struct Options {
   bool autoplay = false;
   int autoplayRounds = 1;
   std::string recordPath;
+  bool dataGiven = false;
 };
+
+// Without --data the data files are looked for where the window looks for them.
+void FindDataFolder(Options& o) {
+  if (o.dataGiven) return;
+  const std::vector<std::string> folders =
+      DataFolderSearch(ProgramFolder(), BOTLAB_INSTALLED_DATA_DIR);
+  const std::string found = FolderWithData(folders);
+  o.config.dataDir = found.empty() ? folders.back() : found;
+  if (found.empty()) o.config.dataFolders = folders;
+}
 
 double ParseSeconds(const std::string& text, const std::string& option) {
   double value = 0;
@@ -84,7 +138,13 @@ Options ParseArguments(int argc, char** argv) {
       if (i + 1 >= argc) throw BadArguments(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--seed") {
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage << "\n" << kHelp;
+      throw Printed();
+    } else if (arg == "--version") {
+      std::cout << "botlab-sim " << BOTLAB_VERSION << "\n";
+      throw Printed();
+    } else if (arg == "--seed") {
       const std::string text = value();
       int seed = -1;
       const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
@@ -95,6 +155,7 @@ Options ParseArguments(int argc, char** argv) {
       o.config.seed = seed;
     } else if (arg == "--data") {
       o.config.dataDir = value();
+      o.dataGiven = true;
     } else if (arg == "--keys") {
       o.keysPath = value();
     } else if (arg == "--until") {
@@ -105,7 +166,10 @@ Options ParseArguments(int argc, char** argv) {
       if (colon == std::string::npos || colon + 1 >= text.size()) {
         throw BadArguments("--shot wants SECONDS:FILE.png, not \"" + text + "\"");
       }
-      o.shots.push_back({ParseSeconds(text.substr(0, colon), arg), text.substr(colon + 1)});
+      Shot shot;
+      shot.second = ParseSeconds(text.substr(0, colon), arg);
+      shot.path = text.substr(colon + 1);
+      o.shots.push_back(shot);
     } else if (arg == "--final-shot") {
       o.finalShot = value();
     } else if (arg == "--state") {
@@ -147,10 +211,17 @@ bool WriteTextFile(const std::string& path, const std::string& text) {
   return false;
 }
 
-bool WriteShot(const Ega& ega, const std::string& path) {
-  if (WritePng(path, ega.Width(), ega.Height(), ega.RenderRgb())) return true;
-  std::cerr << "botlab-sim: cannot write " << path << "\n";
+bool WriteShot(const Shot& shot) {
+  if (WritePng(shot.path, shot.width, shot.height, shot.rgb)) return true;
+  std::cerr << "botlab-sim: cannot write " << shot.path << "\n";
   return false;
+}
+
+void TakeShot(const Ega& ega, Shot& shot) {
+  shot.width = ega.Width();
+  shot.height = ega.Height();
+  shot.rgb = ega.RenderRgb();
+  shot.taken = true;
 }
 
 // The game state as JSON with the run's own two members added at the end.
@@ -236,13 +307,9 @@ int Run(const Options& o) {
   std::vector<Shot> shots = o.shots;
   std::stable_sort(shots.begin(), shots.end(),
                    [](const Shot& a, const Shot& b) { return a.second < b.second; });
-  bool shotsOk = true;
   auto takeShots = [&](double upTo) {
     for (Shot& s : shots) {
-      if (!s.written && s.second <= upTo) {
-        shotsOk = WriteShot(ega, s.path) && shotsOk;
-        s.written = true;
-      }
+      if (!s.taken && s.second <= upTo) TakeShot(ega, s);
     }
   };
   // The screen a shot shows is the one standing when the clock passes its second.
@@ -254,9 +321,20 @@ int Run(const Options& o) {
   int code = ended == EndedBy::Error ? 1 : 0;  // on an error the game has named the file
   host.SetTimeHook(nullptr);
 
+  // A run that failed before it started (a data file missing or damaged) writes nothing:
+  // the game has named the file, and no picture of its error screen is wanted.
+  if (ended == EndedBy::Error) return code;
+
   // Shots asked for after the end show the last screen, which stays as it was.
   takeShots(INFINITY);
-  if (!o.finalShot.empty()) shotsOk = WriteShot(ega, o.finalShot) && shotsOk;
+  if (!o.finalShot.empty()) {
+    Shot last;
+    last.path = o.finalShot;
+    TakeShot(ega, last);
+    shots.push_back(std::move(last));
+  }
+  bool shotsOk = true;
+  for (const Shot& s : shots) shotsOk = WriteShot(s) && shotsOk;
 
   const double end = host.Now();
   std::vector<ToneEvent> sounded;
@@ -295,7 +373,11 @@ int Run(const Options& o) {
 
 int main(int argc, char** argv) {
   try {
-    return Run(ParseArguments(argc, argv));
+    Options options = ParseArguments(argc, argv);
+    FindDataFolder(options);
+    return Run(options);
+  } catch (const Finished& f) {
+    return f.code;
   } catch (const BadArguments& e) {
     std::cerr << "botlab-sim: " << e.what() << "\n" << kUsage;
     return 2;

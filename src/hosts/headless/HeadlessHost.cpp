@@ -57,6 +57,11 @@ int HeadlessHost::SeedOverride() const { return config_.seed; }
 
 std::string HeadlessHost::DataDirectory() const { return config_.dataDir; }
 
+std::vector<std::string> HeadlessHost::DataFolders() const {
+  return config_.dataFolders.empty() ? std::vector<std::string>{config_.dataDir}
+                                     : config_.dataFolders;
+}
+
 void HeadlessHost::Advance(double seconds) {
   if (seconds > 0) MoveTo(now_ + seconds);
 }

@@ -18,10 +18,11 @@
 struct HeadlessConfig {
   int seed = -1;  // forced random seed 0-99, or -1 for the clock's
   std::string dataDir = ".";
-  bool playDisplay = true;         // false: the 640 x 350 display cannot be set
-  double startSeconds = 36000.0;   // virtual clock at start, seconds after midnight
-  double untilSeconds = 3600.0;    // virtual seconds the run may last (then TimeUp)
-  double pollStepSeconds = 0.001;  // virtual time one empty keyboard poll costs
+  std::vector<std::string> dataFolders;  // every folder searched, for the message; {} for dataDir
+  bool playDisplay = true;               // false: the 640 x 350 display cannot be set
+  double startSeconds = 36000.0;         // virtual clock at start, seconds after midnight
+  double untilSeconds = 3600.0;          // virtual seconds the run may last (then TimeUp)
+  double pollStepSeconds = 0.001;        // virtual time one empty keyboard poll costs
 };
 
 class HeadlessHost : public Host {
@@ -57,6 +58,7 @@ class HeadlessHost : public Host {
   void BeforePoll(bool bufferEmpty) override;
   int SeedOverride() const override;
   std::string DataDirectory() const override;
+  std::vector<std::string> DataFolders() const override;
 
   // Advances the virtual clock (Pause uses this); throws RunStopped(TimeUp) past the limit.
   void Advance(double seconds);

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "hosts/DataFolders.h"
 #include "hosts/Letterbox.h"
 #include "hosts/Overlay.h"
 #include "hosts/Png.h"
@@ -37,11 +38,6 @@ double TimeOfDaySeconds() {
   const double fraction = std::chrono::duration<double>(sinceEpoch).count() -
                           std::floor(std::chrono::duration<double>(sinceEpoch).count());
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + fraction;
-}
-
-bool HasDataFile(const std::filesystem::path& dir) {
-  std::error_code error;
-  return std::filesystem::is_regular_file(dir / "BOTLAB.DAT", error);
 }
 
 WindowKey WindowKeyFor(const SDL_Keysym& sym) {
@@ -153,20 +149,18 @@ SdlHost::SdlHost(const LaunchOptions& options)
   if (!options_.dataDir.empty()) {
     dataFolders_ = {options_.dataDir};
   } else {
-    dataFolders_ = {"."};
-    if (char* base = SDL_GetBasePath(); base != nullptr) {
-      dataFolders_.emplace_back(base);
-      SDL_free(base);
+    std::string base;
+    if (char* path = SDL_GetBasePath(); path != nullptr) {
+      base = path;
+      SDL_free(path);
     }
-    dataFolders_.emplace_back(BOTLAB_INSTALLED_DATA_DIR);
+    dataFolders_ = DataFolderSearch(base, BOTLAB_INSTALLED_DATA_DIR);
   }
-  dataDir_ = dataFolders_.back();
-  for (const std::string& folder : dataFolders_) {
-    if (HasDataFile(folder)) {
-      dataDir_ = folder;
-      dataFolders_ = {folder};
-      break;
-    }
+  dataDir_ = FolderWithData(dataFolders_);
+  if (dataDir_.empty()) {
+    dataDir_ = dataFolders_.back();
+  } else {
+    dataFolders_ = {dataDir_};
   }
 
   settingsPath_ = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
