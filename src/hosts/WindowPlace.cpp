@@ -42,8 +42,7 @@ std::string ShrunkNote(const Rect& wanted, const Fitted& fitted) {
   if (!fitted.shrunk) return {};
   auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
   return "--window " + size(wanted.w, wanted.h) + " is larger than the screen (" +
-         size(fitted.screen.w, fitted.screen.h) + "): opening " +
-         size(fitted.frame.w, fitted.frame.h);
+         size(fitted.screen.w, fitted.screen.h) + "): the window is cut to fit it";
 }
 
 }  // namespace windowplace
