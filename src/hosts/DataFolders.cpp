@@ -13,7 +13,8 @@ std::vector<std::string> DataFolderSearch(const std::string& programDir,
     // The program's folder is often the current one (build/botlab-sim run from build/).
     const bool same = std::any_of(folders.begin(), folders.end(), [&](const std::string& f) {
       std::error_code e;
-      return f == folder || std::filesystem::equivalent(f == "." ? here : std::filesystem::path(f), folder, e);
+      return f == folder ||
+             std::filesystem::equivalent(f == "." ? here : std::filesystem::path(f), folder, e);
     });
     if (!same) folders.push_back(folder);
   }
