@@ -260,6 +260,13 @@ TEST_F(SimTest, HelpVersionDataSearchAndNoOutputOfAFailedStart) {
   for (const std::string& name : files) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/" + name)) << name;
   }
+  // Asked for, the error screen is written (the browser test compares the page's with it).
+  EXPECT_EQ(
+      Sim({"--data", empty, "--until", "5", "--write-on-error", "--final-shot", dir + "/b.png"}),
+      1);
+  int w = 0, h = 0;
+  std::vector<std::uint8_t> rgb;
+  EXPECT_TRUE(ReadPng(dir + "/b.png", w, h, rgb));
 }
 
 #if defined(__SANITIZE_ADDRESS__)

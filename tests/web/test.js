@@ -145,7 +145,7 @@ async function dataFileFault(browser, url, problems) {
   let screen = null;
   try {
     execFileSync(simPath, ["--seed", String(kSeed), "--data", badDir, "--until", "10",
-                           "--final-shot", path.join(work, "damaged.png")],
+                           "--write-on-error", "--final-shot", path.join(work, "damaged.png")],
                  { stdio: "ignore" });
   } catch (e) {
     screen = e.status === 1 ? rgbOfPng(PNG.sync.read(fs.readFileSync(path.join(work, "damaged.png"))))

@@ -46,6 +46,7 @@ constexpr const char* kUsage =
     "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
     "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n"
     "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
+    "                  [--write-on-error]\n"
     "       botlab-sim --help | --version\n";
 
 constexpr const char* kHelp =
@@ -65,6 +66,8 @@ constexpr const char* kHelp =
     "  --autoplay            the autopilot plays on when the key script has run out\n"
     "  --autoplay-rounds N   the autopilot plays N rounds (implies --autoplay)\n"
     "  --record-keys FILE    write the keys typed as a key script\n"
+    "  --write-on-error      write the files asked for also when a data file is missing\n"
+    "                        or damaged (the game's error screen, its state)\n"
     "  --help, --version     print this help or the version and exit\n"
     "\n"
     "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"
@@ -73,7 +76,8 @@ constexpr const char* kHelp =
     "is typed when the game next looks at an empty keyboard. Example: +4 Enter +3 y Right\n"
     "\n"
     "Exit status: 0 the run ended or ran out of time, 1 a data file is missing or damaged\n"
-    "(no output file is written), 2 bad arguments or an output that could not be written.\n";
+    "(no output file is written without --write-on-error), 2 bad arguments or an output\n"
+    "that could not be written.\n";
 
 struct Finished {
   int code;
@@ -107,6 +111,7 @@ struct Options {
   int autoplayRounds = 1;
   std::string recordPath;
   bool dataGiven = false;
+  bool writeOnError = false;  // the files of a run that ended in a data-file error too
 };
 
 // Without --data the data files are looked for where the window looks for them.
@@ -194,6 +199,8 @@ Options ParseArguments(int argc, char** argv) {
       o.autoplayRounds = rounds;
     } else if (arg == "--record-keys") {
       o.recordPath = value();
+    } else if (arg == "--write-on-error") {
+      o.writeOnError = true;
     } else {
       throw BadArguments("unknown argument \"" + arg + "\"");
     }
@@ -321,9 +328,9 @@ int Run(const Options& o) {
   int code = ended == EndedBy::Error ? 1 : 0;  // on an error the game has named the file
   host.SetTimeHook(nullptr);
 
-  // A run that failed before it started (a data file missing or damaged) writes nothing:
-  // the game has named the file, and no picture of its error screen is wanted.
-  if (ended == EndedBy::Error) return code;
+  // A run that failed before it started (a data file missing or damaged) writes nothing
+  // unless asked to: the game has named the file, and its error screen is seldom wanted.
+  if (ended == EndedBy::Error && !o.writeOnError) return code;
 
   // Shots asked for after the end show the last screen, which stays as it was.
   takeShots(INFINITY);
