@@ -6,7 +6,8 @@
 #   BOTLAB_JOBS=N                 cap the build's jobs (the processor count by default)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --build-only lintian appstream man-db
+# file: CPack reads the type of each installed file with it to find the shared-library needs.
+scripts/install-deps.sh --build-only lintian appstream man-db file
 jobs=${BOTLAB_JOBS:-$(nproc)}
 cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DBOTLAB_TESTS=OFF -DBOTLAB_BENCHMARKS=OFF
