@@ -5,9 +5,11 @@
 # summary: wins per round, the median of the won rounds, the longest round, and the wall
 # time of the runs.
 #
-#   scripts/autoplay-sweep.sh [SEEDS] [ROUNDS]
-#     SEEDS   a range "FIRST-LAST" or a single seed (default 0-99)
+#   scripts/autoplay-sweep.sh [SEEDS] [ROUNDS] [LEAD]
+#     SEEDS   a range "FIRST-LAST" or a single seed, 0 to 4294967295 (default 0-99)
 #     ROUNDS  rounds per seed (default 3)
+#     LEAD    a key script typed before the autopilot takes over (e.g. "n +2" and ten Tab
+#             presses, to play at the Rover's fastest pace); none by default
 #   JOBS=N    runs N seeds at a time (default 1: the wall time is then that of one core)
 #   BUILD=DIR the build directory holding botlab-sim (default build)
 set -euo pipefail
@@ -16,6 +18,7 @@ seeds=${1:-0-99}
 rounds=${2:-3}
 jobs=${JOBS:-1}
 build=${BUILD:-build}
+lead=${3:-}
 sim=$build/botlab-sim
 if [ ! -x "$sim" ]; then
   echo "autoplay-sweep: no $sim; build first (scripts/test.sh)" >&2
@@ -25,18 +28,30 @@ case "$seeds" in
   *-*) first=${seeds%-*} last=${seeds#*-} ;;
   *) first=$seeds last=$seeds ;;
 esac
+if ! [[ $first =~ ^[0-9]+$ && $last =~ ^[0-9]+$ ]] || ((first > last || last > 4294967295)); then
+  echo "autoplay-sweep: SEEDS wants FIRST-LAST or one seed, 0 to 4294967295, not \"$seeds\"" >&2
+  exit 2
+fi
+leadArgs=()
+if [ -n "$lead" ]; then
+  if [ ! -r "$lead" ]; then
+    echo "autoplay-sweep: cannot read the lead-in key script \"$lead\"" >&2
+    exit 2
+  fi
+  leadArgs=(--keys "$lead")
+fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 # A round lasts at most 1800 virtual seconds; give each run room for all of them.
 until=$((rounds * 1900 + 600))
 start=$(date +%s.%N)
-seq "$first" "$last" | xargs -P "$jobs" -I{} sh -c \
-  '"$1" --data "$5" --seed {} --autoplay-rounds "$2" --until "$3" > "$4/{}.txt" 2>&1 || echo "exit $?" >> "$4/{}.txt"' \
-  sh "$sim" "$rounds" "$until" "$out" "$build"
+seq -f %.0f "$first" "$last" | xargs -P "$jobs" -I{} sh -c \
+  'seed=$1; shift; out=$1; shift; "$@" --seed "$seed" > "$out/$seed.txt" 2>&1 || echo "exit $?" >> "$out/$seed.txt"' \
+  sh {} "$out" "$sim" --data "$build" --autoplay-rounds "$rounds" --until "$until" "${leadArgs[@]}"
 end=$(date +%s.%N)
 
 printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' seed round outcome seconds score batteries reason
-for seed in $(seq "$first" "$last"); do
+for seed in $(seq -f %.0f "$first" "$last"); do
   lines=$(grep -c '^round ' "$out/$seed.txt" || true)
   { grep '^round ' "$out/$seed.txt" || true; } | sed -E \
     's/^round ([0-9]+): ([a-z ]+), ([0-9.]+) s, score (-?[0-9]+), batteries ([0-9]+)(: (.*))?$/\1|\2|\3|\4|\5|\7/' |

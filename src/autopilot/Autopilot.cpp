@@ -37,7 +37,6 @@ using cells::kTopRow;
 using cells::RowOfFloor;
 
 constexpr int kFirstCol = 3, kLastCol = 77;
-constexpr Decimal kRoverDelay = 10000;  // 1 s between the Rover's ticks
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
 
 // Rough virtual seconds of the moves, for the search.
@@ -529,9 +528,6 @@ std::string Autopilot::DecideInRound() {
   if (SecondsSince(static_cast<Decimal>(roundStart_)) > kGiveUpSeconds)
     return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s, at " +
                   goal_);
-
-  // The Rover a little slower than it starts, as a player would set it.
-  if (G.TickDelay < kRoverDelay) return "ShiftTab";
 
   // The Rover at a door of the car the player stands in: it can neither come in nor turn
   // away, and the car cannot move. Step out on the other side.

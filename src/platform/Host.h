@@ -31,8 +31,8 @@ class Host {
   // Called by PollKey before it looks at the keyboard buffer: gathers input events into the
   // buffer (SDL) or types the next scripted key on an empty poll (headless).
   virtual void BeforePoll(bool bufferEmpty) = 0;
-  // A random seed the host forces, or -1.
-  virtual int SeedOverride() const { return -1; }
+  // A random seed the host forces (0 to 2^32 - 1), or -1.
+  virtual std::int64_t SeedOverride() const { return -1; }
   // Where data files are read from.
   virtual std::string DataDirectory() const { return "."; }
   // Every folder that was searched for the data files, in order (for the error message).

@@ -165,7 +165,7 @@ bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std
   return !in.bad();
 }
 
-int HostSeedOverride() { return CurrentHost().SeedOverride(); }
+std::int64_t HostSeedOverride() { return CurrentHost().SeedOverride(); }
 
 void ResetMachineRun() {
   ClearKeyboardBuffer();

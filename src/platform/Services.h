@@ -112,4 +112,4 @@ std::string DataFilePath(const std::string& name);
 // Every path the data file was looked for at, in the order searched, joined by ", ".
 std::string DataFileSearched(const std::string& name);
 // A random seed the host forces (the simulator's --seed), or -1 to take it from the clock.
-int HostSeedOverride();
+std::int64_t HostSeedOverride();

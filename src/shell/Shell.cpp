@@ -104,7 +104,7 @@ bool StartUp() {
   G.BatteryCharge = G.BatteryFull;
   G.TuneLength = ReadTitleTune(G.TuneMelody, G.TuneChords);
   // One of a hundred random sequences, chosen by the time of day.
-  const int forced = HostSeedOverride();
+  const std::int64_t forced = HostSeedOverride();
   const long seconds = RoundHalfEven(static_cast<double>(ReadClock()));
   SeedRandom(static_cast<std::uint32_t>(forced >= 0 ? forced : seconds % 100));
   PaceTick(0);

@@ -159,12 +159,32 @@ TEST_F(SimTest, AutoplayedRunsReplayFromTheirRecordedKeys) {
   }
 }
 
+// Any seed of the random source runs, each its own: the ends of the range, and 100, which
+// must not be folded onto seed 0.
+TEST_F(SimTest, EverySeedOfTheRandomSourceRuns) {
+  const std::string dir = ScratchDir();
+  std::ofstream(dir + "/keys") << "n +20\n";
+  std::vector<std::string> states;
+  for (const char* seed : {"0", "100", "4294967295"}) {
+    SCOPED_TRACE(std::string("seed ") + seed);
+    const std::string state = dir + "/" + seed + ".json";
+    ASSERT_EQ(Sim({"--seed", seed, "--data", BuiltDataDir(), "--keys", dir + "/keys", "--until",
+                   "30", "--state", state}),
+              0);
+    states.push_back(ReadFile(state));
+    EXPECT_FALSE(states.back().empty());
+  }
+  EXPECT_NE(states[0], states[1]);
+  EXPECT_NE(states[1], states[2]);
+}
+
 TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
   const std::string dir = ScratchDir();
   std::ofstream(dir + "/bad-keys.txt") << "a b Nonsense\n";
   const std::vector<std::vector<std::string>> cases = {
-      {"--seed", "100"},
+      {"--seed", "4294967296"},
       {"--seed", "-1"},
+      {"--seed", "+5"},
       {"--seed", "x"},
       {"--seed"},
       {"--until", "-5"},

@@ -151,11 +151,11 @@ Options ParseArguments(int argc, char** argv) {
       throw Printed();
     } else if (arg == "--seed") {
       const std::string text = value();
-      int seed = -1;
+      // Any seed of the random source; the game itself draws 0-99 from the clock.
+      std::uint32_t seed = 0;
       const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
-      if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || seed < 0 ||
-          seed > 99) {
-        throw BadArguments("--seed wants a whole number 0-99, not \"" + text + "\"");
+      if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+        throw BadArguments("--seed wants a whole number 0-4294967295, not \"" + text + "\"");
       }
       o.config.seed = seed;
     } else if (arg == "--data") {

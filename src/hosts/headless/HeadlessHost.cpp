@@ -53,7 +53,7 @@ void HeadlessHost::BeforePoll(bool bufferEmpty) {
   keys_.Poll(now_, true);
 }
 
-int HeadlessHost::SeedOverride() const { return config_.seed; }
+std::int64_t HeadlessHost::SeedOverride() const { return config_.seed; }
 
 std::string HeadlessHost::DataDirectory() const { return config_.dataDir; }
 

@@ -16,7 +16,7 @@
 #include "platform/Host.h"
 
 struct HeadlessConfig {
-  int seed = -1;  // forced random seed 0-99, or -1 for the clock's
+  std::int64_t seed = -1;  // forced random seed 0 to 2^32 - 1, or -1 for the clock's
   std::string dataDir = ".";
   std::vector<std::string> dataFolders;  // every folder searched, for the message; {} for dataDir
   bool playDisplay = true;               // false: the 640 x 350 display cannot be set
@@ -56,7 +56,7 @@ class HeadlessHost : public Host {
   double Now() override;
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
-  int SeedOverride() const override;
+  std::int64_t SeedOverride() const override;
   std::string DataDirectory() const override;
   std::vector<std::string> DataFolders() const override;
 

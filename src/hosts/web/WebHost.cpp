@@ -80,7 +80,7 @@ WebHost::~WebHost() {
 
 double WebHost::Now() { return startSeconds_ + (emscripten_get_now() - startMs_) / 1000.0; }
 
-int WebHost::SeedOverride() const { return seed_; }
+std::int64_t WebHost::SeedOverride() const { return seed_; }
 
 std::string WebHost::DataDirectory() const { return "/data"; }
 

@@ -40,7 +40,7 @@ class WebHost : public Host {
   double Now() override;
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
-  int SeedOverride() const override;
+  std::int64_t SeedOverride() const override;
   std::string DataDirectory() const override;
 
   // From the page's events. KeyDown returns whether the page should not act on the key
