@@ -7,6 +7,7 @@
 #include "shell/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 
 void RunRepairMenu() {
   G.MoveResult = 0;
@@ -26,7 +27,7 @@ void RunRepairMenu() {
     if (G.KeyCode == keys::kEsc) {
       // Esc: nothing repaired.
     } else if (G.KeyText == "E") {
-      G.BatteryCharge -= G.BatteryFull;
+      G.BatteryCharge -= charge::CarRepair(G.BatteryFull);
       G.MachineStatus(cells::kElevator) = "Ok";
       PlayBeeps(G.SoundSetting, 5);
       WaitSeconds(ToDecimal(2));
@@ -36,7 +37,7 @@ void RunRepairMenu() {
       play::PollKeysUntil([] { return G.KeyChar >= 'A' && G.KeyChar <= 'I'; });
       G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
       G.MachineStatus(cells::LiftNumber(G.KeyChar)) = "Ok";
-      G.BatteryCharge -= G.BatteryFull / 4;
+      G.BatteryCharge -= charge::LiftRepair(G.BatteryFull);
       PlayBeeps(G.SoundSetting, 3);
       WaitSeconds(ToDecimal(2));
       MoveCursor(25, 4, 0);
@@ -51,7 +52,7 @@ void RunRepairMenu() {
         PlayBeeps(G.SoundSetting, 2);
         WaitSeconds(ToDecimal(1));
         MoveCursor(25, 4, 0);
-        G.BatteryCharge -= G.BatteryFull / 4;
+        G.BatteryCharge -= charge::PartRepair(G.BatteryFull);
         PrintText(" Your robot parts are repaired!    ");
       }
     }

@@ -8,6 +8,7 @@
 #include "play/PlayInternal.h"
 #include "shell/GameState.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 #include "world/World.h"
 
 namespace {
@@ -68,7 +69,7 @@ void ActOnCellAhead() {
     // would stand on the player or on a box lying in its home cell.
     std::string home = MapText(cells::kRoverHome);
     if (G.BoxesCarried > 0 && (home == cells::kEmpty || home == cells::kRover)) {
-      if (play::FindTopBox(true)) G.BatteryCharge -= 50;
+      if (play::FindTopBox(true)) G.BatteryCharge -= charge::kRoverTake;
       StashAndGoHome();
     } else {
       TurnRound();

@@ -7,6 +7,7 @@
 #include "shell/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 #include "world/World.h"
 
 namespace {
@@ -77,7 +78,7 @@ void Fall() {
   WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   while (G.GlideTarget > G.PlayerY) {
     DrawPlayerXor();
-    G.BatteryCharge -= 5;
+    G.BatteryCharge -= charge::kShaftFallStep;
     G.PlayerY += 4;
     if (G.GlideTarget < G.PlayerY) G.PlayerY = G.GlideTarget;
     DrawPlayerXor();
@@ -102,7 +103,7 @@ void Arrive() {
       PlaySweepDown(G.SoundSetting, sweep);
       WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
       DrawPlayerXor();
-      G.BatteryCharge -= 10;
+      G.BatteryCharge -= charge::kLiftDrop;
       G.PlayerRow = G.LiftRow;
       G.PlayerY = cells::PlayerSpriteY(G.PlayerRow);
       DrawPlayerXor();

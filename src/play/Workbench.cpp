@@ -8,6 +8,7 @@
 #include "sound/Sound.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 #include "world/World.h"
 
 void WorkOnRobot() {
@@ -18,7 +19,7 @@ void WorkOnRobot() {
   PrintText(" Press <W> key to work on robot! ");
   play::PollKeysUntil([] { return G.KeyChar == 'W'; });
 
-  G.MoveResult = G.BatteryCharge > G.BatteryFull / 2 ? 1 : 2;
+  G.MoveResult = G.BatteryCharge > charge::Fitting(G.BatteryFull) ? 1 : 2;
   if (G.BoxesCarried == 0) G.MoveResult = 3;
 
   if (G.MoveResult == 1) {
@@ -40,7 +41,7 @@ void WorkOnRobot() {
       G.CarriedBox(G.LoopIndex) = "";
       G.BoxesCarried -= 1;
       play::NoteBoxFitted(G.BoxPart);
-      G.BatteryCharge -= G.BatteryFull / 2;
+      G.BatteryCharge -= charge::Fitting(G.BatteryFull);
       DrawBatteryGauge();
       FitRobotPart();
       PlayRandomTune(G.SoundSetting, 10, G.MusicText, G.TuneTempo);

@@ -12,6 +12,7 @@
 #include "shell/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 
 namespace {
 
@@ -100,7 +101,7 @@ bool StartUp() {
   G.MachineStatus.Fill("");
   G.TuneMelody.Fill("");
   G.TuneChords.Fill("");
-  G.BatteryFull = 100;
+  G.BatteryFull = charge::kBattery;
   G.BatteryCharge = G.BatteryFull;
   G.TuneLength = ReadTitleTune(G.TuneMelody, G.TuneChords);
   // One of a hundred random sequences, chosen by the time of day.

@@ -9,6 +9,7 @@
 #include "shell/GameState.h"
 #include "sound/Sound.h"
 #include "ui/MapCells.h"
+#include "world/ChargeCosts.h"
 #include "world/World.h"
 
 namespace {
@@ -44,7 +45,7 @@ void MoveElevator() {
     G.MessageTimer = 1;
     PlayWarning(G.SoundSetting);
     PrintText("You're in the way of the elevator!");
-    G.BatteryCharge -= 5;
+    G.BatteryCharge -= charge::kInTheWay;
     return;
   }
 
@@ -81,7 +82,7 @@ void MoveElevator() {
     // The floor reading is whole only where the car stands level with a floor.
     if (cells::CarLevelAt(G.ElevatorY)) {
       const int reading = cells::CarFloorAt(G.ElevatorY);
-      if (G.MoveCause == "d") G.BatteryCharge -= 5;
+      if (G.MoveCause == "d") G.BatteryCharge -= charge::kCarFloor;
       // The indicator above the shaft: a blank, the digit and a blank.
       MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
       SetColour(15, 0);

@@ -10,6 +10,7 @@
 #include "sound/Sound.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 #include "world/World.h"
 
 namespace {
@@ -134,5 +135,5 @@ void MoveLift() {
     G.RoverRow = row;
     WriteMap(row, G.RoverCol, cells::kRover);
   }
-  if (G.MoveCause == "d") G.BatteryCharge -= 5;
+  if (G.MoveCause == "d") G.BatteryCharge -= charge::kLiftStorey;
 }

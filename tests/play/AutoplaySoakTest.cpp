@@ -24,6 +24,7 @@
 #include "shell/GameState.h"
 #include "shell/Shell.h"
 #include "support/Stock.h"
+#include "world/ChargeCosts.h"
 
 namespace {
 
@@ -77,7 +78,8 @@ std::string Soak(const SoakRun& run) {
     const int charge = G.BatteryCharge, stock = StockInMap();
     if (counted && trouble.empty()) {
       const int change = charge - lastCharge;
-      if (change % 5 != 0) trouble = "the charge moved by " + std::to_string(change);
+      if (change % charge::kCarFloor != 0)
+        trouble = "the charge moved by " + std::to_string(change);
       if (change > 0 && !(stock < lastStock && change <= 100))
         trouble = "the charge rose by " + std::to_string(change) + " with no battery taken";
     }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "play/PlayFixture.h"
+#include "world/ChargeCosts.h"
 
 namespace playtest {
 namespace {
@@ -146,7 +147,7 @@ TEST_P(Workbench, TopBoxFitsOnItsOwnFloorWhenSoundAndCharged) {
   PlayFor("Right Esc Left Up W", 2);  // only W answers the bench
   const bool fitted = c.message.empty();
   EXPECT_EQ(G.PartsFitted, fitted ? 1 : 0);
-  EXPECT_EQ(G.BatteryCharge, c.charge - (fitted ? 50 : 0));
+  EXPECT_EQ(G.BatteryCharge, c.charge - (fitted ? charge::Fitting(charge::kBattery) : 0));
   std::string carried;
   for (int slot = 1; slot <= G.BoxesCarried; ++slot) carried += G.CarriedBox(slot);
   EXPECT_EQ(carried, c.left);

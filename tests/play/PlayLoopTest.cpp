@@ -7,6 +7,7 @@
 #include "assets/MapRules.h"
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "world/ChargeCosts.h"
 
 namespace playtest {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(PlayLoop, DigitCallsTheCarOneFloorPerPass) {
   // The key's pass and the Esc pass move the car one floor each.
   EXPECT_EQ(G.ElevatorTarget, target);
   EXPECT_EQ(std::abs(G.ElevatorFloor - from), 2);
-  EXPECT_EQ(G.BatteryCharge, charge - 10);
+  EXPECT_EQ(G.BatteryCharge, charge - 2 * charge::kCarFloor);
   PlayFor("", 5);
   EXPECT_EQ(G.ElevatorFloor, target);
 }
@@ -186,7 +187,7 @@ TEST_P(LiftKeys, LettersAToIMoveTheirLiftInEitherCase) {
   Play(GetParam().key + " Esc");
   for (int i = 1; i <= 9; ++i)
     EXPECT_EQ(G.LiftPos(i) != before(i), i == GetParam().lift) << "lift " << i;
-  EXPECT_EQ(G.BatteryCharge, charge - (GetParam().lift ? 5 : 0));
+  EXPECT_EQ(G.BatteryCharge, charge - (GetParam().lift ? charge::kLiftStorey : 0));
 }
 
 INSTANTIATE_TEST_SUITE_P(Letters, LiftKeys,
@@ -201,7 +202,7 @@ TEST_F(PlayLoop, SpeedKeyAfterALetterDoesNotMoveTheLiftAgain) {
   G.TickDelay = ToDecimal(0.5);  // the Rover is awake, but its moves are free
   const int charge = G.BatteryCharge;
   Play("C ShiftTab Esc");
-  EXPECT_EQ(G.BatteryCharge, charge - 5);
+  EXPECT_EQ(G.BatteryCharge, charge - charge::kLiftStorey);
 }
 
 TEST_F(PlayLoop, PlayerIsRepaintedWhenSomethingErasedIt) {

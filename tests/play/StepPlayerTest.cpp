@@ -5,6 +5,7 @@
 
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "world/ChargeCosts.h"
 
 namespace playtest {
 namespace {
@@ -117,7 +118,7 @@ TEST_P(Shaft, EnterTheCarFallOrStandInItsWay) {
   if (c.endRow != c.row) {
     EXPECT_EQ(CellAt(c.row, 41), "  ");
   }
-  EXPECT_EQ(G.BatteryCharge, 150 - 5 * (c.fallPixels / 4));  // may go below 0
+  EXPECT_EQ(G.BatteryCharge, 150 - charge::kShaftFallStep * (c.fallPixels / 4));  // may go below 0
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,7 +156,7 @@ TEST_P(CarsWay, TheCarRefusesAndChargesEveryPassUntilThePlayerLeaves) {
   Play(into + " " + std::to_string(target) + " Esc");
   EXPECT_EQ(G.PlayerCarState, kCarInWay);
   EXPECT_EQ(G.ElevatorFloor, floor);
-  EXPECT_EQ(G.BatteryCharge, 300 - 10);  // the digit's pass and the Esc pass
+  EXPECT_EQ(G.BatteryCharge, 300 - 2 * charge::kInTheWay);  // the digit's pass and the Esc pass
   Play(outOf + " Esc");
   EXPECT_EQ(G.PlayerCarState, kCarAway);
   EXPECT_NE(G.ElevatorFloor, floor);

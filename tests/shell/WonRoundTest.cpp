@@ -21,6 +21,7 @@
 #include "support/Headless.h"
 #include "support/Sim.h"
 #include "support/Stock.h"
+#include "world/ChargeCosts.h"
 
 namespace {
 
@@ -153,7 +154,8 @@ TEST_F(WonRoundTest, TheAutopilotsKeysWinARoundAndYesBuildsAnother) {
   } else {
     EXPECT_EQ(end.moveCause, "d");
     EXPECT_GE(secondCharge, 100);
-    EXPECT_LE(secondCharge, std::max(100, end.charge + 100 - 9 * 5));
+    EXPECT_LE(secondCharge,
+              std::max(charge::kBattery, end.charge + charge::kBattery - 9 * charge::kCarFloor));
   }
 
   // The same keys as a plain script through the simulator: the same run, to the last field.
