@@ -66,6 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Loads, CarryLimit,
                                            LimitCase{50, "123", true}, LimitCase{100, "123", false},
                                            LimitCase{400, "", false}, LimitCase{399, "", true}));
 
+// On the ground floor a round goes on with the charge spent below nothing: that is no
+// battery, not a free hand, and four boxes carried stay four.
+TEST_F(Boxes, ChargeBelowNothingGivesNoFifthHand) {
+  FactoryRound(73);
+  ClearBoxesFromRow(23);
+  GiveBoxes("1234");
+  PutBox('8', 23, 49);
+  PlacePlayer(23, 47);
+  SetCharge(-5);
+  PlayFor("Right Up", 1);
+  EXPECT_EQ(G.BoxesCarried, 4);
+  EXPECT_EQ(G.PlayerCol, 47);
+  EXPECT_TRUE(Shows(25, 4, " You can't carry any more things! ", 14));
+}
+
 struct PutCase {
   int row, col;
   int putAt;  // 0: refused
