@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -399,8 +400,9 @@ bool Ega::DrawBox(int x1, int y1, int x2, int y2, int colour) {
 
 // Scan-line fill with an explicit stack of seeds: every pixel reachable from the seed through
 // up, down, left and right steps over pixels not of the border colour gets `colour`. Pixels
-// already visited are remembered apart from their colour, so a fill colour that is not the
-// border (or equals it) neither stops the fill early nor makes it loop.
+// already visited carry a mark in the bit above the colour's four (never set otherwise) until
+// the fill ends, so a fill colour that is not the border (or equals it) neither stops the
+// fill early nor makes it loop, and nothing the size of the screen is touched beside it.
 bool Ega::FloodFill(int x, int y, int colour, int border) {
   if (!OnScreen(x, y) || !ValidColour(colour) || !ValidColour(border)) return false;
   const int width = Width(), height = Height();
@@ -408,50 +410,44 @@ bool Ega::FloodFill(int x, int y, int colour, int border) {
   const auto b = static_cast<std::uint8_t>(border);
   const auto c = static_cast<std::uint8_t>(colour);
   if (page[y * width + x] == b) return true;
-  const std::size_t pixels = static_cast<std::size_t>(width) * height;
-  if (fillSeen_.size() != pixels || ++fillStamp_ == 0) {
-    fillSeen_.assign(pixels, 0);
-    fillStamp_ = 1;
-  }
-  const std::uint32_t stamp = fillStamp_;
-  auto fillable = [&](int px, int py) {
-    const int i = py * width + px;
-    return page[i] != b && fillSeen_[i] != stamp;
-  };
-  struct Seed {
-    int x, y;
-  };
-  std::vector<Seed> stack;
-  stack.push_back({x, y});
+  constexpr std::uint8_t kSeen = 0x80;
+  const auto filled = static_cast<std::uint8_t>(c | kSeen);
+  auto fillable = [&](int i) { return page[i] != b && (page[i] & kSeen) == 0; };
+  fillStack_.clear();
+  fillSpans_.clear();
+  fillStack_.push_back({x, y});
   bool changed = false;
-  while (!stack.empty()) {
-    const Seed seed = stack.back();
-    stack.pop_back();
-    if (!fillable(seed.x, seed.y)) continue;
+  while (!fillStack_.empty()) {
+    const FillPoint seed = fillStack_.back();
+    fillStack_.pop_back();
+    std::uint8_t* line = page + seed.y * width;
+    if (!fillable(seed.y * width + seed.x)) continue;
     int left = seed.x, right = seed.x;
-    while (left > 0 && fillable(left - 1, seed.y)) --left;
-    while (right < width - 1 && fillable(right + 1, seed.y)) ++right;
+    while (left > 0 && line[left - 1] != b && (line[left - 1] & kSeen) == 0) --left;
+    while (right < width - 1 && line[right + 1] != b && (line[right + 1] & kSeen) == 0) ++right;
     for (int px = left; px <= right; ++px) {
-      const int i = seed.y * width + px;
-      fillSeen_[i] = stamp;
-      if (page[i] != c) {
-        page[i] = c;
-        changed = true;
-      }
+      changed = changed || line[px] != c;
+      line[px] = filled;
     }
+    fillSpans_.push_back({left, seed.y, right});
     // One seed for each run of fillable pixels in the rows above and below the span.
     for (const int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= height) continue;
+      const std::uint8_t* next = page + ny * width;
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
-        if (fillable(px, ny)) {
-          if (!inRun) stack.push_back({px, ny});
+        if (next[px] != b && (next[px] & kSeen) == 0) {
+          if (!inRun) fillStack_.push_back({px, ny});
           inRun = true;
         } else {
           inRun = false;
         }
       }
     }
+  }
+  for (const FillSpan& span : fillSpans_) {
+    std::uint8_t* line = page + span.y * width;
+    std::fill(line + span.left, line + span.right + 1, c);
   }
   if (changed) DrawnOnShown();
   return true;
@@ -499,18 +495,36 @@ bool Ega::PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
     }
     return table;
   }();
+  // Byte k of `eight` is the pixel k to the right; on a little-endian machine that is the
+  // order of the bytes in memory, and eight whole pixels go in one load and store.
+  constexpr bool kLittle = std::endian::native == std::endian::little;
+  const bool xorMode = mode == PutMode::Xor;
+  const int wholeBytes = kLittle ? width / 8 : 0;
   for (int row = 0; row < height; ++row) {
     std::uint8_t* pixels = DrawRow(y + row) + x;
     const std::uint8_t* in = block.data() + 4 + static_cast<std::size_t>(row) * 4 * planeBytes;
-    for (int b = 0; b * 8 < width; ++b) {
-      const std::uint64_t eight = spread[in[b]] | spread[in[planeBytes + b]] << 1 |
-                                  spread[in[2 * planeBytes + b]] << 2 |
-                                  spread[in[3 * planeBytes + b]] << 3;
+    auto spreadAt = [&](int b) {
+      return spread[in[b]] | spread[in[planeBytes + b]] << 1 | spread[in[2 * planeBytes + b]] << 2 |
+             spread[in[3 * planeBytes + b]] << 3;
+    };
+    int b = 0;
+    for (; b < wholeBytes; ++b) {
+      std::uint64_t eight = spreadAt(b);
+      std::uint8_t* out = pixels + b * 8;
+      if (xorMode) {
+        std::uint64_t shown = 0;
+        std::memcpy(&shown, out, 8);
+        eight ^= shown;
+      }
+      std::memcpy(out, &eight, 8);
+    }
+    for (; b * 8 < width; ++b) {
+      const std::uint64_t eight = spreadAt(b);
       const int count = std::min(8, width - b * 8);
       std::uint8_t* out = pixels + b * 8;
       for (int k = 0; k < count; ++k) {
         const auto value = static_cast<std::uint8_t>(eight >> (8 * k));
-        out[k] = mode == PutMode::Xor ? static_cast<std::uint8_t>(out[k] ^ value) : value;
+        out[k] = xorMode ? static_cast<std::uint8_t>(out[k] ^ value) : value;
       }
     }
   }

@@ -100,8 +100,15 @@ class Ega {
   bool pastLastCell_ = false;
   // Scratch of FloodFill: a pixel is visited when its entry equals the current stamp, so the
   // array needs no clearing between fills.
-  std::vector<std::uint32_t> fillSeen_;
-  std::uint32_t fillStamp_ = 0;
+  // FloodFill's work lists, kept from fill to fill.
+  struct FillPoint {
+    int x, y;
+  };
+  struct FillSpan {
+    int left, y, right;
+  };
+  std::vector<FillPoint> fillStack_;
+  std::vector<FillSpan> fillSpans_;
 
   void Touch() { ++generation_; }
   bool Graphics() const { return display_ != Display::Text; }
