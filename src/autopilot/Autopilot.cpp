@@ -88,6 +88,13 @@ int PlatformRow(int lift) {
   return row;
 }
 
+// The platforms' rows, looked up once for a search: it asks at every edge into a lift.
+std::array<int, 10> gPlatformRows{};
+void NotePlatformRows() {
+  for (int lift = 1; lift <= 9; ++lift)
+    gPlatformRows[static_cast<std::size_t>(lift)] = PlatformRow(lift);
+}
+
 std::string LiftKey(int lift) { return std::string(1, cells::LiftLetter(lift)); }
 std::string DigitKey(int floor) { return std::string(1, static_cast<char>('0' + floor)); }
 std::string ArrowKey(int dir) { return dir < 0 ? "Left" : "Right"; }
@@ -174,7 +181,7 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
     if (c < kFirstCol || c > kLastCol) continue;
     const int lift = LiftAt(row, c);
     if (lift >= 1 && lift <= 9) {
-      const int platform = PlatformRow(lift);
+      const int platform = gPlatformRows[static_cast<std::size_t>(lift)];
       const double call = std::abs(platform - row) / 2 * kStoreySeconds + 0.3;
       out.push_back(
           {Move::IntoLift, row, c, dir, lift, kStepSeconds + (platform == row ? 0 : call)});
@@ -227,6 +234,7 @@ struct Search {
 constexpr double kFar = 1e18;
 
 void RunSearch(Search& s, int row, int col, const Access& access) {
+  NotePlatformRows();
   for (auto& r : s.dist) r.fill(kFar);
   struct Item {
     double d;
@@ -579,7 +587,8 @@ std::string Autopilot::DecideInRound() {
   access.leave =
       doorOpen && !(roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
 
-  Search search;
+  // Kept from decision to decision: the search fills in what it reads.
+  static Search search;
   RunSearch(search, G.PlayerRow, G.PlayerCol, access);
 
   int goalRow = 0, goalCol = 0, bump = 0;

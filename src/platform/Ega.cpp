@@ -403,6 +403,11 @@ bool Ega::DrawBox(int x1, int y1, int x2, int y2, int colour) {
 // already visited carry a mark in the bit above the colour's four (never set otherwise) until
 // the fill ends, so a fill colour that is not the border (or equals it) neither stops the
 // fill early nor makes it loop, and nothing the size of the screen is touched beside it.
+//
+// The game refills the same region again and again (the strip around the message line).
+// A fill remembers the spans it filled and the border pixels around them: while the spans
+// hold no border pixel and those pixels are all still the border, the region is the same
+// and the spans are filled again without a search.
 bool Ega::FloodFill(int x, int y, int colour, int border) {
   if (!OnScreen(x, y) || !ValidColour(colour) || !ValidColour(border)) return false;
   const int width = Width(), height = Height();
@@ -410,47 +415,85 @@ bool Ega::FloodFill(int x, int y, int colour, int border) {
   const auto b = static_cast<std::uint8_t>(border);
   const auto c = static_cast<std::uint8_t>(colour);
   if (page[y * width + x] == b) return true;
+  const FillKey key{drawPage_, width, height, x, y, border};
+  if (!(key == fillKey_ && SameRegion(b))) {
+    fillKey_ = {};
+    FindRegion(x, y, b);
+    fillKey_ = key;
+  }
+  bool changed = false;
+  for (const FillSpan& span : fillSpans_) {
+    std::uint8_t* line = page + span.y * width;
+    for (int px = span.left; px <= span.right; ++px) changed = changed || line[px] != c;
+    std::fill(line + span.left, line + span.right + 1, c);
+  }
+  if (changed) DrawnOnShown();
+  return true;
+}
+
+bool Ega::SameRegion(std::uint8_t border) const {
+  const std::uint8_t* page = pages_[drawPage_].data();
+  const int width = Width();
+  for (const FillSpan& span : fillSpans_) {
+    const std::uint8_t* line = page + span.y * width;
+    if (std::find(line + span.left, line + span.right + 1, border) != line + span.right + 1)
+      return false;
+  }
+  for (const FillSpan& run : fillBorder_) {
+    const std::uint8_t* line = page + run.y * width;
+    for (int px = run.left; px <= run.right; ++px)
+      if (line[px] != border) return false;
+  }
+  return true;
+}
+
+void Ega::FindRegion(int x, int y, std::uint8_t b) {
+  const int width = Width(), height = Height();
+  std::uint8_t* page = pages_[drawPage_].data();
   constexpr std::uint8_t kSeen = 0x80;
-  const auto filled = static_cast<std::uint8_t>(c | kSeen);
-  auto fillable = [&](int i) { return page[i] != b && (page[i] & kSeen) == 0; };
+  auto open = [&](std::uint8_t p) { return p != b && (p & kSeen) == 0; };
   fillStack_.clear();
   fillSpans_.clear();
+  fillBorder_.clear();
   fillStack_.push_back({x, y});
-  bool changed = false;
   while (!fillStack_.empty()) {
     const FillPoint seed = fillStack_.back();
     fillStack_.pop_back();
     std::uint8_t* line = page + seed.y * width;
-    if (!fillable(seed.y * width + seed.x)) continue;
+    if (!open(line[seed.x])) continue;
     int left = seed.x, right = seed.x;
-    while (left > 0 && line[left - 1] != b && (line[left - 1] & kSeen) == 0) --left;
-    while (right < width - 1 && line[right + 1] != b && (line[right + 1] & kSeen) == 0) ++right;
-    for (int px = left; px <= right; ++px) {
-      changed = changed || line[px] != c;
-      line[px] = filled;
-    }
+    while (left > 0 && open(line[left - 1])) --left;
+    while (right < width - 1 && open(line[right + 1])) ++right;
+    if (left > 0 && line[left - 1] == b) fillBorder_.push_back({left - 1, seed.y, left - 1});
+    if (right < width - 1 && line[right + 1] == b)
+      fillBorder_.push_back({right + 1, seed.y, right + 1});
+    for (int px = left; px <= right; ++px) line[px] |= kSeen;
     fillSpans_.push_back({left, seed.y, right});
-    // One seed for each run of fillable pixels in the rows above and below the span.
+    // One seed for each run of fillable pixels in the rows above and below the span; the
+    // runs of border pixels there are the region's edge.
     for (const int ny : {seed.y - 1, seed.y + 1}) {
       if (ny < 0 || ny >= height) continue;
       const std::uint8_t* next = page + ny * width;
-      bool inRun = false;
-      for (int px = left; px <= right; ++px) {
-        if (next[px] != b && (next[px] & kSeen) == 0) {
-          if (!inRun) fillStack_.push_back({px, ny});
-          inRun = true;
+      for (int px = left; px <= right;) {
+        const std::uint8_t p = next[px];
+        int end = px;
+        if (p == b) {
+          while (end + 1 <= right && next[end + 1] == b) ++end;
+          fillBorder_.push_back({px, ny, end});
+        } else if ((p & kSeen) == 0) {
+          fillStack_.push_back({px, ny});
+          while (end + 1 <= right && open(next[end + 1])) ++end;
         } else {
-          inRun = false;
+          while (end + 1 <= right && next[end + 1] != b && (next[end + 1] & kSeen) != 0) ++end;
         }
+        px = end + 1;
       }
     }
   }
   for (const FillSpan& span : fillSpans_) {
     std::uint8_t* line = page + span.y * width;
-    std::fill(line + span.left, line + span.right + 1, c);
+    for (int px = span.left; px <= span.right; ++px) line[px] &= static_cast<std::uint8_t>(~kSeen);
   }
-  if (changed) DrawnOnShown();
-  return true;
 }
 
 bool Ega::CaptureBlock(int x1, int y1, int x2, int y2, ImageBlock& block) const {

@@ -107,8 +107,16 @@ class Ega {
   struct FillSpan {
     int left, y, right;
   };
+  struct FillKey {
+    int page = -1, width = 0, height = 0, x = 0, y = 0, border = 0;
+    bool operator==(const FillKey&) const = default;
+  };
   std::vector<FillPoint> fillStack_;
-  std::vector<FillSpan> fillSpans_;
+  std::vector<FillSpan> fillSpans_;   // the region of the last fill, row by row
+  std::vector<FillSpan> fillBorder_;  // the border pixels around it
+  FillKey fillKey_;                   // what the last fill started from
+  bool SameRegion(std::uint8_t border) const;
+  void FindRegion(int x, int y, std::uint8_t border);
 
   void Touch() { ++generation_; }
   bool Graphics() const { return display_ != Display::Text; }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/DataFolders.h"
+#include "hosts/Demo.h"
 #include "hosts/Letterbox.h"
 #include "hosts/Overlay.h"
 #include "hosts/Png.h"
@@ -384,6 +385,13 @@ void SdlHost::WatchSoundAnswer() {
 
 bool SdlHost::QuestionWaits() const { return soundAnswer_ && !answerSeen_; }
 
+bool SdlHost::TakeOverDemo() {
+  if (!demo::TakeOver(keys_.feed())) return false;
+  ShowTitle();
+  Note(demo::kTakenOver);
+  return true;
+}
+
 void SdlHost::HoldWhilePaused() {
   while (controls_.Paused()) {
     const double real = RealSeconds();
@@ -403,8 +411,7 @@ void SdlHost::PumpEvents() {
 
 void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats) {
   if (keystroke.empty()) return;
-  // The player's first key ends the demo: the player has the robot where it stands.
-  if (keys_.feed().Active()) SetKeySource(nullptr);
+  if (TakeOverDemo()) return;
   keys_.Type(keystroke);
   if (repeats) typematic_.Press(scancode, keystroke, RealSeconds());
 }
@@ -610,6 +617,8 @@ std::string SdlHost::OverlayWanted(double now) const {
     wanted = "help";
   } else if (controls_.PauseShown()) {
     wanted = "paused";
+  } else if (keys_.feed().Active()) {
+    wanted = "demo";
   }
   if (QuestionWaits()) {
     if (const std::string note = soundSwitch_.QuestionNote(); !note.empty()) {
@@ -725,8 +734,14 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
     overlay::DrawBox(overlay_, helpPage_ ? helpPage_() : std::vector<std::string>{}, 0);
   } else if (controls_.PauseShown()) {
     overlay::DrawBox(overlay_, {"Paused", "", "press Pause to go on"}, 0, true);
+  } else if (keys_.feed().Active()) {
+    demo::DrawBanner(overlay_);
   }
-  if (note != std::string::npos) overlay::DrawBox(overlay_, {wanted.substr(note + 1)}, 2);
+  if (note != std::string::npos) {
+    // A note during the demo goes below its banner.
+    overlay::DrawBox(overlay_, {wanted.substr(note + 1)},
+                     keys_.feed().Active() ? demo::kBannerRow + 4 : 2);
+  }
   void* out = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {
@@ -747,6 +762,20 @@ bool SdlHost::DrawChangedBand() {
   return SDL_RenderCopy(renderer_, texture_, &from, &to) == 0;
 }
 
+void SdlHost::DrawBannerRows() {
+  if (texture_ == nullptr || overlayTexture_ == nullptr || frameH_ <= 0) return;
+  const int top = letterbox_.h * demo::kBannerTop / overlay::kHeight;
+  const int bottom = letterbox_.h * demo::kBannerBottom / overlay::kHeight;
+  const SDL_Rect to{letterbox_.x, letterbox_.y + top, letterbox_.w, bottom - top};
+  const int frameTop = frameH_ * demo::kBannerTop / overlay::kHeight * scaleY_;
+  const int frameBottom = frameH_ * demo::kBannerBottom / overlay::kHeight * scaleY_;
+  const SDL_Rect frame{0, frameTop, frameW_ * scaleX_, frameBottom - frameTop};
+  const SDL_Rect banner{0, demo::kBannerTop * overlayScaleY_, overlay::kWidth * overlayScaleX_,
+                        (demo::kBannerBottom - demo::kBannerTop) * overlayScaleY_};
+  SDL_RenderCopy(renderer_, texture_, &frame, &to);
+  SDL_RenderCopy(renderer_, overlayTexture_, &banner, &to);
+}
+
 void SdlHost::Present(double now) {
   const bool blink = BlinkOn(now);
   PlaceFrame();
@@ -759,7 +788,12 @@ void SdlHost::Present(double now) {
   // A new generation often draws what was there already (a prompt rewriting its line):
   // then the window already shows it.
   if (!frameChanged && !overlayChanged && !needPresent_) return;
-  if (!needPresent_ && !overlayChanged && overlayShown_.empty() && DrawChangedBand()) {
+  // The demo's banner alone leaves the changed band to be drawn by itself, the banner's rows
+  // redrawn over it.
+  const bool bannerOnly = overlayShown_ == "demo";
+  if (!needPresent_ && !overlayChanged && (overlayShown_.empty() || bannerOnly) &&
+      DrawChangedBand()) {
+    if (bannerOnly) DrawBannerRows();
     SDL_RenderPresent(renderer_);
     pacer_.Presented(now);
     return;

@@ -118,6 +118,11 @@ class SdlHost : public Host {
   // Takes the game's answer to the sound question once it is given.
   void WatchSoundAnswer();
   bool QuestionWaits() const;
+  // Ends a demo that is playing, with a note: whether it did (the key that did it goes no
+  // further).
+  bool TakeOverDemo();
+  // The demo's banner over the frame's rows beneath it, both drawn afresh.
+  void DrawBannerRows();
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
