@@ -7,3 +7,5 @@ file(GLOB BOTLAB_GAME_SOURCES CONFIGURE_DEPENDS
   ${BOTLAB_SOURCE_ROOT}/src/shell/*.cpp ${BOTLAB_SOURCE_ROOT}/src/assets/*.cpp
   ${BOTLAB_SOURCE_ROOT}/src/play/*.cpp ${BOTLAB_SOURCE_ROOT}/src/world/*.cpp
   ${BOTLAB_SOURCE_ROOT}/src/ui/*.cpp ${BOTLAB_SOURCE_ROOT}/src/sound/*.cpp)
+# The autopilot: the simulator's and the tests' player, and the demo of the window and the page.
+file(GLOB BOTLAB_AUTOPILOT_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/autopilot/*.cpp)

@@ -23,9 +23,10 @@ scripts/install-deps.sh xvfb xdotool imagemagick libgl1-mesa-dri
 cmake --build "$build" -j 4 --target botlab >/dev/null
 
 config=$(mktemp -d)
-xvfb="" game=""
+xvfb="" game="" wm=""
 cleanup() {
   [ -n "$game" ] && kill "$game" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
   rm -rf "$config"
 }
@@ -35,7 +36,15 @@ xvfb=$!
 sleep 1
 export DISPLAY=$display
 args=(--demo)
-[ "${FULLSCREEN:-0}" = 1 ] && args+=(--fullscreen)
+wm=""
+if [ "${FULLSCREEN:-0}" = 1 ]; then
+  # Full screen wants a window manager to give the window the whole screen.
+  scripts/install-deps.sh openbox
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  sleep 1
+  args+=(--fullscreen)
+fi
 (cd "$build" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$config exec ./botlab "${args[@]}") \
   >/dev/null 2>&1 &
 game=$!

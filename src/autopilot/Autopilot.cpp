@@ -404,8 +404,10 @@ void Autopilot::Typed(const std::string& token, Waiting where) {
 }
 
 std::string Autopilot::Emit(const std::string& text) {
-  keys_ += text;
-  keys_ += '\n';
+  if (options_.keepKeys) {
+    keys_ += text;
+    keys_ += '\n';
+  }
   if (std::getenv("AUTOPILOT_TRACE") != nullptr)
     std::fprintf(stderr, "%s | %s\n", text.c_str(), Progress().c_str());
   return text;

@@ -36,8 +36,9 @@ struct RoundReport {
 };
 
 struct Options {
-  int rounds = 1;      // rounds to play; " Build another" is answered yes until then, 0: always
-  bool sound = false;  // the answer to the sound question
+  int rounds = 1;        // rounds to play; " Build another" is answered yes until then, 0: always
+  bool sound = false;    // the answer to the sound question
+  bool keepKeys = true;  // whether Keys() keeps every answer (a long run's record grows)
 };
 
 class Autopilot {
@@ -49,7 +50,8 @@ class Autopilot {
   // Types `text` (key-script tokens) at this poll in place of the autopilot's own answer.
   std::string Type(const std::string& text);
 
-  // Every answer so far, one a line: a key script that replays the run.
+  // Every answer so far, one a line: a key script that replays the run ("" without
+  // Options::keepKeys).
   const std::string& Keys() const { return keys_; }
   const std::vector<RoundReport>& Rounds() const { return rounds_; }
   // Whether the program is over as far as the autopilot knows (it has answered the last no).

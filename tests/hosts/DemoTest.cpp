@@ -49,7 +49,8 @@ TEST(DemoHandover, TheBannerCoversOnlyTheTopOfThePicture) {
   for (int y : {demo::kBannerTop, demo::kBannerBottom - 1})
     EXPECT_TRUE(opaque(overlay::kWidth / 2, y)) << y;
   for (int y : {demo::kBannerTop - 1, demo::kBannerBottom, overlay::kHeight - 1}) {
-    for (int x : {0, overlay::kWidth / 2, overlay::kWidth - 1}) EXPECT_FALSE(opaque(x, y)) << x << "," << y;
+    for (int x : {0, overlay::kWidth / 2, overlay::kWidth - 1})
+      EXPECT_FALSE(opaque(x, y)) << x << "," << y;
   }
 }
 

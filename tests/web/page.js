@@ -9,7 +9,8 @@ import puppeteer from "puppeteer-core";
 
 const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
 
-// Serves `dir` over HTTP on 127.0.0.1, at an address the system picks; `sent.bytes` counts
+// Serves `dir` over HTTP on 127.0.0.1, at the port BOTLAB_WEB_PORT names or else one the
+// system picks; `sent.bytes` counts
 // the bytes of every answer, the page's whole transfer.
 export function serve(dir) {
   const sent = { bytes: 0 };
@@ -27,7 +28,7 @@ export function serve(dir) {
     res.end(body);
   });
   return new Promise((resolve) =>
-    server.listen(0, "127.0.0.1", () =>
+    server.listen(Number(process.env.BOTLAB_WEB_PORT || 0), "127.0.0.1", () =>
       resolve({ server, sent, url: `http://127.0.0.1:${server.address().port}/` })));
 }
 

@@ -4,7 +4,8 @@
 //   shaft, stock) equal the simulator's; a digit moves the car with the player, an arrow
 //   walks the player, a held arrow repeats; Tab, Space, Backspace and the arrows neither
 //   scroll the page nor move the focus; Esc brings " Build another (Y/n)?" and "n" ends the
-//   program; a damaged data file shows the simulator's error screen. The page must need no
+//   program; a damaged data file shows the simulator's error screen; with ?demo=1 the
+//   autopilot plays under its banner until the first key, which only takes over. The page must need no
 //   network once loaded and report no console error and no uncaught exception.
 // It reports the transfer size (at most 1.5 MB) and the time from load to the first frame.
 //
@@ -178,6 +179,41 @@ async function dataFileFault(browser, url, problems) {
 
 // ---- The run -----------------------------------------------------------------------------------
 
+// The demo (?demo=1): the autopilot plays with its banner over the picture; the first key
+// takes over and does nothing else (an Esc that acted would ask " Build another"); from
+// then on the keys are the player's (the next Esc asks it).
+async function demoHandover(browser, root, prompt, promptCells, problems) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1280, height: 1000 });
+  page.on("console", (m) => { if (m.type() === "error") problems.push("demo console: " + m.text()); });
+  page.on("pageerror", (e) => problems.push("demo uncaught: " + e.message));
+  await page.goto(`${root}?seed=${kSeed}&demo=1`, { waitUntil: "load" });
+  const banner = () => page.evaluate(() => {
+    const sign = document.getElementById("demo");
+    return sign.hidden ? "" : sign.textContent;
+  });
+  await page.waitForFunction(() => !document.getElementById("demo").hidden, { timeout: 30000 });
+  check(await banner() === "DEMO - press a key to play", `the demo's banner reads "${await banner()}"`);
+  // The autopilot answers the sound question and plays: the player appears and walks.
+  let frame = await waitForFrame(page, "the demo's player", 120, (f) => playerBox(f) !== null);
+  const first = playerBox(frame);
+  await waitForFrame(page, "the demo's player walking", 60,
+                     (f) => { const box = playerBox(f); return box && box.x0 !== first.x0; });
+  await page.screenshot({ path: path.join(work, "web-demo.png") });
+
+  await page.keyboard.press("Escape");
+  await sleep(300);
+  check(await banner() === "You have the robot", `at the takeover the page says "${await banner()}"`);
+  await page.screenshot({ path: path.join(work, "web-demo-taken.png") });
+  await sleep(2500);
+  frame = await canvasFrame(page);
+  check(differences(frame, prompt, promptCells) !== 0, "the key that took over also acted (Esc)");
+  await page.keyboard.press("Escape");
+  await waitForFrame(page, '" Build another (Y/n)?" after the takeover', 30,
+                     (f) => differences(f, prompt, promptCells) === 0);
+  await page.close();
+}
+
 async function main() {
   // The question, and the play-field's fixed parts: the pixels that are the same at every
   // moment of rounds begun at different times, so they do not depend on the page's timing.
@@ -337,6 +373,7 @@ async function main() {
     await sleep(500);  // late console messages
 
     await dataFileFault(browser, url, problems);
+    await demoHandover(browser, root, prompt, promptCells, problems);
   } finally {
     await chromium.close();
     server.close();
@@ -344,7 +381,7 @@ async function main() {
   check(problems.length === 0, "the page reported:\n  " + problems.join("\n  "));
   console.log("web test passed");
   if (process.env.BOTLAB_WEB_SHOTS) {
-    for (const name of ["web-title.png", "web-round.png"]) {
+    for (const name of ["web-title.png", "web-round.png", "web-demo.png", "web-demo-taken.png"]) {
       fs.copyFileSync(path.join(work, name), path.join(fromRepo(process.env.BOTLAB_WEB_SHOTS), name));
     }
   }

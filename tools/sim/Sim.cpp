@@ -297,6 +297,8 @@ int Run(const Options& o) {
   // time, so that it knows where the game stands when the script runs out.
   autopilot::Options pilotOptions;
   pilotOptions.rounds = o.autoplayRounds;
+  // What a long run keeps grows with it: the keys only for --record-keys.
+  pilotOptions.keepKeys = !o.recordPath.empty();
   autopilot::Autopilot pilot(pilotOptions);
   std::vector<std::string> lead;
   std::size_t nextLead = 0;
@@ -310,6 +312,8 @@ int Run(const Options& o) {
   }
   Machine machine(host);
   Ega& ega = machine.ega();
+  // The tones sounded, only for the files that are made of them.
+  machine.tones().SetKeepHistory(!o.tonesPath.empty() || !o.wavPath.empty());
 
   std::vector<Shot> shots = o.shots;
   std::stable_sort(shots.begin(), shots.end(),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "hosts/Demo.h"
 #include "hosts/Keystrokes.h"
 #include "hosts/web/DomKeys.h"
 #include "platform/Ega.h"
@@ -29,6 +30,8 @@ EM_JS(void, PageShowFrame, (const std::uint8_t* rgba, int width, int height), {
 });
 EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
+EM_JS(void, PageShowDemo, (int playing, const char* banner, const char* note),
+      { window.botlab.showDemo(playing != = 0, UTF8ToString(banner), UTF8ToString(note)); });
 
 int OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   const DomKey key{event->code,         event->key,         event->shiftKey != 0,
@@ -84,22 +87,37 @@ std::int64_t WebHost::SeedOverride() const { return seed_; }
 
 std::string WebHost::DataDirectory() const { return "/data"; }
 
+void WebHost::SetKeySource(std::function<std::string()> source) {
+  if (source) {
+    keys_.feed().SetSource(std::move(source));
+  } else {
+    keys_.feed().Stop();
+  }
+  PageShowDemo(keys_.feed().Active() ? 1 : 0, demo::kBanner, "");
+}
+
 void WebHost::WaitUntil(double deadline, bool wakeOnKey) {
   const std::uint64_t keysBefore = keys_.Arrived();
+  // The demo's key due before the deadline ends the wait then, so that the next poll can
+  // type it (as the headless host's wait does).
+  if (wakeOnKey) deadline = keys_.WakeAt(Now(), deadline);
   for (;;) {
     const double now = Now();
     Repeat(now);
     PresentIfDue(now);
+    // The demo's key typed at the last poll arrives now.
+    if (wakeOnKey) keys_.TypePending();
     if (wakeOnKey && keys_.Arrived() != keysBefore) return;
     if (now >= deadline) return;
     Sleep(std::min(deadline - now, NextWake(now)));
   }
 }
 
-void WebHost::BeforePoll(bool) {
+void WebHost::BeforePoll(bool bufferEmpty) {
   const double now = Now();
   Repeat(now);
   PresentIfDue(now);
+  keys_.Poll(now, bufferEmpty && KeyboardBufferEmpty());
   if (now - lastYield_ > kLongestBusySeconds) Sleep(0);
 }
 
@@ -122,6 +140,11 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   const bool gameKey = !key.ctrl && !key.meta && !functionKey;
   if (autoRepeat) return gameKey;  // our own typematic repeat stands in for the system's
   PageStartAudio();
+  // The first key while the demo plays only takes the robot over.
+  if (demo::TakeOver(keys_.feed())) {
+    PageShowDemo(0, demo::kBanner, demo::kTakenOver);
+    return gameKey;
+  }
   keys_.Type(keystroke);
   typematic_.Press(std::string(key.code), keystroke, Now());
   return gameKey;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class WebHost : public Host {
   WebHost(const WebHost&) = delete;
   WebHost& operator=(const WebHost&) = delete;
 
+  // The demo: `source` answers the keyboard (key-script text) until the player's first key,
+  // which only takes over; the page shows the demo's banner meanwhile.
+  void SetKeySource(std::function<std::string()> source);
   // The card to show and the tone queue to sound, those of the machine the run is on.
   void Attach(Ega& ega, ToneQueue& tones);
   // Shows the last picture as it stands, without a cursor: the program has ended.

@@ -2,6 +2,7 @@
 // program itself. The page hears of its end through window.botlab.ended.
 #include <emscripten.h>
 
+#include "autopilot/Autopilot.h"
 #include "hosts/Machine.h"
 #include "hosts/web/WebHost.h"
 #include "shell/Shell.h"
@@ -9,6 +10,7 @@
 namespace {
 
 EM_JS(int, PageSeed, (), { return window.botlab.seed(); });
+EM_JS(int, PageDemo, (), { return window.botlab.demo() ? 1 : 0; });
 EM_JS(void, PageEnded, (int code), { window.botlab.ended(code); });
 
 }  // namespace
@@ -16,6 +18,12 @@ EM_JS(void, PageEnded, (int code), { window.botlab.ended(code); });
 int main() {
   WebHost host(PageSeed());
   Machine machine(host);
+  // ?demo=1: the autopilot plays, silently (the page may sound only after a key), round
+  // after round until the player's first key takes the robot over.
+  autopilot::Options demoOptions;
+  demoOptions.rounds = 0;
+  autopilot::Autopilot pilot(demoOptions);
+  if (PageDemo() != 0) host.SetKeySource([&pilot] { return pilot.Next(); });
   host.Attach(machine.ega(), machine.tones());
   const int code = machine.Run(RunProgram).code;
   host.ShowLast();
