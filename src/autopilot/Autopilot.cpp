@@ -26,6 +26,7 @@
 #include "shell/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
+#include "world/ChargeCosts.h"
 
 namespace autopilot {
 namespace {
@@ -534,11 +535,74 @@ std::string Autopilot::Decide() {
   return DecideInRound();
 }
 
+// What one decision sees: the state it reads more than once, the stock room's safety and
+// the search from where the player stands.
+struct Autopilot::Look {
+  explicit Look(Search& s) : search(s) {}
+  int charge = 0, full = 0, carried = 0;
+  std::string top;  // the top carried box, "" for none
+  bool anyBroken = false;
+  bool doorOpen = false, inside = false, roverInRoom = false;
+  Access access;
+  Search& search;
+  // The nearest box lying on a floor, and the cell beside it to stand on.
+  int boxRow = 0, boxCol = 0, standCol = 0, boxBump = 0;
+  double boxDist = kFar;
+};
+
+// Where the chosen goal leads: the cell to go to and the arrow to bump into there (0: none),
+// or the key to answer at once.
+struct Autopilot::Plan {
+  int row = 0, col = 0, bump = 0;
+  bool battery = false;  // to the stock for a battery
+  std::string key;       // answered now, without a way to go
+};
+
+// The goals in order of urgency: the first that applies is the one followed.
+const std::array<Autopilot::Goal, 10> Autopilot::kGoals = {{
+    {"in the stock room", &Autopilot::LeaveStockRoom},
+    {"robot complete", &Autopilot::SwitchOn},
+    {"broken parts carried", &Autopilot::RepairParts},
+    {"parts carried", &Autopilot::FitPart},
+    {"hands full of batteries", &Autopilot::SpendCharge},
+    {"car broken", &Autopilot::RepairCar},
+    {"charge low", &Autopilot::FetchBattery},
+    {"a box on a floor", &Autopilot::FetchBox},
+    {"boxes on the shelf", &Autopilot::FetchFromShelf},
+    {"nothing to do", &Autopilot::Idle},
+}};
+
 std::string Autopilot::DecideInRound() {
   if (SecondsSince(static_cast<Decimal>(roundStart_)) > kGiveUpSeconds)
     return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s, at " +
                   goal_);
+  if (std::string key = KeepClearOfTheCar(); !key.empty()) return key;
 
+  // Kept from decision to decision: the search fills in what it reads.
+  static Search search;
+  Look look(search);
+  LookAround(look);
+  repairs_.clear();
+  Plan plan;
+  for (const Goal& goal : kGoals) {
+    if ((this->*goal.applies)(look, plan)) break;
+  }
+  if (!plan.key.empty()) return plan.key;
+  if (plan.battery) {
+    if (std::string key = PlanBatteryTrip(look, plan); !key.empty()) return key;
+  }
+  if (std::string key = DodgeTheRover(look, plan); !key.empty()) return key;
+  // There: bump into it.
+  if (G.PlayerRow == plan.row && G.PlayerCol == plan.col) {
+    if (plan.bump == 0) return Wait(0.5);
+    return ArrowKey(plan.bump);
+  }
+  return GoThere(look, plan);
+}
+
+// The car's safety: nobody in its way while it has somewhere to go, and no car moving that
+// the player has not called (every floor it travels costs charge). "" when all is well.
+std::string Autopilot::KeepClearOfTheCar() {
   // The Rover at a door of the car the player stands in: it can neither come in nor turn
   // away, and the car cannot move. Step out on the other side.
   const int awayDir = G.RoverCol < G.PlayerCol ? +1 : -1;
@@ -565,259 +629,274 @@ std::string Autopilot::DecideInRound() {
       G.BatteryCharge > Reserve(G.PlayerRow) + 40;
   if (CarBusy() && G.PlayerCarState != kInCar && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
+  return "";
+}
 
-  const int charge = G.BatteryCharge;
-  const int full = G.BatteryFull;
-  const int carried = G.BoxesCarried;
-  const std::string top = carried > 0 ? G.CarriedBox(carried) : "";
-  bool anyBroken = false;
-  for (int i = 1; i <= carried; ++i) anyBroken = anyBroken || PartBroken(G.CarriedBox(i));
+void Autopilot::LookAround(Look& look) {
+  look.charge = G.BatteryCharge;
+  look.full = G.BatteryFull;
+  look.carried = G.BoxesCarried;
+  look.top = look.carried > 0 ? G.CarriedBox(look.carried) : "";
+  for (int i = 1; i <= look.carried; ++i)
+    look.anyBroken = look.anyBroken || PartBroken(G.CarriedBox(i));
 
   // Stock-room safety: the room is entered only with its door open and the Rover neither in
   // it nor on its way there, and left only while the Rover cannot close the door in the
   // player's face (it does so when it bumps into the shelf).
   const std::string doorCell = MapText(cells::kStockDoor);
-  const bool doorOpen = doorCell == cells::kEmpty || doorCell == cells::kPlayer;
-  const bool inside = InStockRoom(G.PlayerRow, G.PlayerCol);
-  const bool roverInRoom = InStockRoom(G.RoverRow, G.RoverCol);
+  look.doorOpen = doorCell == cells::kEmpty || doorCell == cells::kPlayer;
+  look.inside = InStockRoom(G.PlayerRow, G.PlayerCol);
+  look.roverInRoom = InStockRoom(G.RoverRow, G.RoverCol);
   const bool roverComing = (G.RoverRow == kTopRow && G.RoverCol < kShaftCol) ||
                            ((G.RoverCarState == kInCar || G.RoverCarState == kCarCalled) &&
                             G.ElevatorTarget == FloorOfRow(kTopRow)) ||
                            G.RoverLift == 1;
-  Access access;
-  access.enter = doorOpen && !roverInRoom && !roverComing;
-  access.leave =
-      doorOpen && !(roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
-
-  // Kept from decision to decision: the search fills in what it reads.
-  static Search search;
-  RunSearch(search, G.PlayerRow, G.PlayerCol, access);
-
-  int goalRow = 0, goalCol = 0, bump = 0;
-  bool battery = false;
-  repairs_.clear();
-
-  // The nearest box lying on a floor, and the cell beside it to stand on.
-  int boxRow = 0, boxCol = 0, standCol = 0, boxBump = 0;
-  double boxDist = kFar;
+  look.access.enter = look.doorOpen && !look.roverInRoom && !roverComing;
+  look.access.leave =
+      look.doorOpen &&
+      !(look.roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
+  RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+  // The box lying nearest (by the search), and the cell beside it to stand on.
   for (int r = kTopRow; r <= kGroundRow; r += 2) {
     for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
       if (MapCellIs(r, c, cells::kEmpty) || !cells::IsBoxCell(MapText(r, c))) continue;
       for (int side : {-1, +1}) {
         const int sc = c + 2 * side;
         if (sc < kFirstCol || sc > kLastCol) continue;
-        if (search.dist[r][sc] < boxDist) {
-          boxDist = search.dist[r][sc];
-          boxRow = r, boxCol = c, standCol = sc, boxBump = -side;
+        if (look.search.dist[r][sc] < look.boxDist) {
+          look.boxDist = look.search.dist[r][sc];
+          look.boxRow = r, look.boxCol = c, look.standCol = sc, look.boxBump = -side;
         }
       }
     }
   }
-  auto goForBox = [&] {
-    goalRow = boxRow, goalCol = standCol, bump = boxBump;
-    goal_ = "box " + std::string(1, MapText(boxRow, boxCol)[0]);
-  };
-  // Fitting costs half a battery; keep a little over for the way.
-  const int perBox = full / 2 + 15;
-  // Above the ground floor the charge must never run out: keep enough to come down.
-  if (G.PlayerRow < kGroundRow && charge < Reserve(G.PlayerRow) &&
-      G.RobotState == kRobotIncomplete && !inside && CanCarry())
-    goal_ = "battery";
 
-  if (inside) {
-    if (roverInRoom && G.RoverCol > G.PlayerCol) {
-      goal_ = "wait in the stock room";
-      return Wait(0.5);
-    }
-    if (!roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
-      goalRow = kTopRow, goalCol = cells::kShelfFront.col, bump = -1, goal_ = "shelf";
-    } else if (!roverInRoom && boxRow != 0 && InStockRoom(boxRow, boxCol) && CanCarry()) {
-      goForBox();  // a box that fell into the stock room
-    } else {
-      goalRow = kTopRow, goalCol = cells::kStockDoor.col + 2, goal_ = "leave the stock room";
-    }
-  } else if (G.RobotState == kRobotComplete) {
-    if (charge < full + 30 && G.FullBatteries < 4) {
-      battery = true;
-    } else {
-      goalRow = SwitchRow(), goalCol = cells::kSwitchStandCol, bump = +1, goal_ = "switch";
-    }
-  } else if (carried > 0 && anyBroken) {
-    // The repair menu opens with more than a battery's worth; on the way only that counts.
-    const int need = goal_ == "repair parts" ? full + 5 : full + full / 4 * carried + 30;
-    if (charge <= need) {
-      battery = true;
-    } else {
-      goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
-      goal_ = "repair parts";
-      repairs_ = {"R"};
-    }
-  } else if (carried > 0) {
-    // After the fitting there must be charge left to come down to the stock.
-    const int row = cells::FittingRow(top);
-    const int need =
-        goal_.rfind("bench", 0) == 0 ? full / 2 + Reserve(row) : full / 2 + Reserve(row) + 20;
-    if (charge <= need) {
-      battery = true;
-    } else if (CanCarry() && carried < 3 && boxRow != 0 && boxDist < 6 &&
-               charge > perBox * (carried + 1)) {
-      goForBox();  // another box close by: take it along
-    } else {
-      goalRow = cells::FittingRow(top), goalCol = BenchStandCol(goalRow), bump = +1,
-      goal_ = "bench " + top;
-    }
-  } else if (G.FullBatteries >= 4) {
-    // Four batteries' worth leaves no hand free for a box: spend some.
-    if (Broken(cells::kElevator)) {
-      goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
-      goal_ = "repair the car";
-      repairs_ = {"E"};
-    } else {
-      goal_ = "spend charge";
-      for (int lift = 1; lift <= 9; ++lift) {
-        if (lift != G.PlayerLift && lift != G.RoverLift) return LiftKey(lift);
-      }
-    }
-  } else if (Broken(cells::kElevator) && charge > full + 75 && G.PartsFitted == 0) {
-    goalRow = cells::kRepairFloor.row, goalCol = cells::kRepairFloor.col, bump = +1,
-    goal_ = "repair the car";
-    repairs_ = {"E"};
-  } else if (charge < full || (goal_ == "battery" && charge < full + 50 && G.FullBatteries < 2) ||
-             (goal_ == "battery" && G.PlayerRow < kGroundRow)) {
-    battery = true;
-  } else if (boxRow != 0) {
-    goForBox();
-  } else if (ShelfBoxes() > 0) {
-    goalRow = kTopRow, goalCol = cells::kShelfFront.col, bump = -1, goal_ = "shelf";
-    if (!access.enter && !(G.PlayerRow == kTopRow && G.PlayerCol < 33 && doorOpen && !roverInRoom &&
-                           G.RoverRow != kTopRow)) {
-      // Wait out of the Rover's way for the door and the Rover to be right: anywhere
-      // but the car and the top floor's west end, or else east of the shaft up there.
-      // The Rover leaves the top floor only by the car: park the car there and wait east
-      // of the shaft, out of the Rover's way, for it to ride off and leave the door open.
-      goal_ = "wait for the stock room";
-      goalRow = kTopRow, goalCol = cells::kShaftDoorRightCol + 2, bump = 0;
-      if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
-        if (!CarBusy() && G.ElevatorFloor != FloorOfRow(kTopRow) && G.RoverCarState == kCarAway &&
-            G.RoverRow == kTopRow) {
-          carCall_ = FloorOfRow(kTopRow);
-          return DigitKey(carCall_);
-        }
-        return Wait(0.5);
-      }
-      if (search.dist[goalRow][goalCol] >= kFar) return Wait(0.5);
-    }
+  // Above the ground floor the charge must never run out: keep enough to come down.
+  if (G.PlayerRow < kGroundRow && look.charge < Reserve(G.PlayerRow) &&
+      G.RobotState == kRobotIncomplete && !look.inside && CanCarry())
+    goal_ = "battery";
+}
+
+void Autopilot::GoForBox(const Look& look, Plan& plan) {
+  plan.row = look.boxRow, plan.col = look.standCol, plan.bump = look.boxBump;
+  goal_ = "box " + std::string(1, MapText(look.boxRow, look.boxCol)[0]);
+}
+
+void Autopilot::GoRepair(Plan& plan, const char* goal, const char* choice) {
+  plan.row = cells::kRepairFloor.row, plan.col = cells::kRepairFloor.col, plan.bump = +1;
+  goal_ = goal;
+  repairs_ = {choice};
+}
+
+bool Autopilot::LeaveStockRoom(Look& look, Plan& plan) {
+  if (!look.inside) return false;
+  if (look.roverInRoom && G.RoverCol > G.PlayerCol) {
+    goal_ = "wait in the stock room";
+    plan.key = Wait(0.5);
+  } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
+    plan.row = kTopRow, plan.col = cells::kShelfFront.col, plan.bump = -1, goal_ = "shelf";
+  } else if (!look.roverInRoom && look.boxRow != 0 && InStockRoom(look.boxRow, look.boxCol) &&
+             CanCarry()) {
+    GoForBox(look, plan);  // a box that fell into the stock room
   } else {
-    goal_ = "no box to be found";
+    plan.row = kTopRow, plan.col = cells::kStockDoor.col + 2, goal_ = "leave the stock room";
+  }
+  return true;
+}
+
+bool Autopilot::SwitchOn(Look& look, Plan& plan) {
+  if (G.RobotState != kRobotComplete) return false;
+  if (look.charge < look.full + 30 && G.FullBatteries < 4) {
+    plan.battery = true;
+  } else {
+    plan.row = SwitchRow(), plan.col = cells::kSwitchStandCol, plan.bump = +1, goal_ = "switch";
+  }
+  return true;
+}
+
+bool Autopilot::RepairParts(Look& look, Plan& plan) {
+  if (look.carried == 0 || !look.anyBroken) return false;
+  // The repair menu opens with more than a battery's worth; on the way only that counts.
+  const int need = goal_ == "repair parts"
+                       ? look.full + 5
+                       : look.full + charge::PartRepair(look.full) * look.carried + 30;
+  if (look.charge <= need) {
+    plan.battery = true;
+  } else {
+    GoRepair(plan, "repair parts", "R");
+  }
+  return true;
+}
+
+bool Autopilot::FitPart(Look& look, Plan& plan) {
+  if (look.carried == 0) return false;
+  // After the fitting there must be charge left to come down to the stock.
+  const int row = cells::FittingRow(look.top);
+  const int fitting = charge::Fitting(look.full);
+  const int need =
+      goal_.rfind("bench", 0) == 0 ? fitting + Reserve(row) : fitting + Reserve(row) + 20;
+  // Fitting costs half a battery; keep a little over for the way.
+  const int perBox = fitting + 15;
+  if (look.charge <= need) {
+    plan.battery = true;
+  } else if (CanCarry() && look.carried < 3 && look.boxRow != 0 && look.boxDist < 6 &&
+             look.charge > perBox * (look.carried + 1)) {
+    GoForBox(look, plan);  // another box close by: take it along
+  } else {
+    plan.row = row, plan.col = BenchStandCol(row), plan.bump = +1, goal_ = "bench " + look.top;
+  }
+  return true;
+}
+
+bool Autopilot::SpendCharge(Look&, Plan& plan) {
+  if (G.FullBatteries < 4) return false;
+  // Four batteries' worth leaves no hand free for a box: spend some.
+  if (Broken(cells::kElevator)) {
+    GoRepair(plan, "repair the car", "E");
+    return true;
+  }
+  goal_ = "spend charge";
+  for (int lift = 1; lift <= 9; ++lift) {
+    if (lift != G.PlayerLift && lift != G.RoverLift) {
+      plan.key = LiftKey(lift);
+      return true;
+    }
+  }
+  return true;
+}
+
+bool Autopilot::RepairCar(Look& look, Plan& plan) {
+  if (!Broken(cells::kElevator) || look.charge <= charge::CarRepair(look.full) + 75 ||
+      G.PartsFitted != 0)
+    return false;
+  GoRepair(plan, "repair the car", "E");
+  return true;
+}
+
+bool Autopilot::FetchBattery(Look& look, Plan& plan) {
+  if (!(look.charge < look.full ||
+        (goal_ == "battery" && look.charge < look.full + 50 && G.FullBatteries < 2) ||
+        (goal_ == "battery" && G.PlayerRow < kGroundRow)))
+    return false;
+  plan.battery = true;
+  return true;
+}
+
+bool Autopilot::FetchBox(Look& look, Plan& plan) {
+  if (look.boxRow == 0) return false;
+  GoForBox(look, plan);
+  return true;
+}
+
+bool Autopilot::FetchFromShelf(Look& look, Plan& plan) {
+  if (ShelfBoxes() == 0) return false;
+  plan.row = kTopRow, plan.col = cells::kShelfFront.col, plan.bump = -1, goal_ = "shelf";
+  if (look.access.enter || (G.PlayerRow == kTopRow && G.PlayerCol < 33 && look.doorOpen &&
+                            !look.roverInRoom && G.RoverRow != kTopRow))
+    return true;
+  // Wait out of the Rover's way for the door and the Rover to be right. The Rover leaves
+  // the top floor only by the car: park the car there and wait east of the shaft, out of
+  // the Rover's way, for it to ride off and leave the door open.
+  goal_ = "wait for the stock room";
+  plan.row = kTopRow, plan.col = cells::kShaftDoorRightCol + 2, plan.bump = 0;
+  if (G.PlayerRow == plan.row && G.PlayerCol == plan.col) {
+    if (!CarBusy() && G.ElevatorFloor != FloorOfRow(kTopRow) && G.RoverCarState == kCarAway &&
+        G.RoverRow == kTopRow) {
+      carCall_ = FloorOfRow(kTopRow);
+      plan.key = DigitKey(carCall_);
+    } else {
+      plan.key = Wait(0.5);
+    }
+  } else if (look.search.dist[plan.row][plan.col] >= kFar) {
+    plan.key = Wait(0.5);
+  }
+  return true;
+}
+
+bool Autopilot::Idle(Look&, Plan& plan) {
+  goal_ = "no box to be found";
+  plan.key = Wait(0.5);
+  return true;
+}
+
+// The way to a battery: the stock's rightmost cell still holding one, met on the ground
+// floor from its right; with no hand free, a box put down first. A key to answer now, or "".
+std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
+  constexpr int kLastStockCol = cells::kStockFirstCol + cells::kStockBatteriesPerRow - 2;
+  for (int c = kLastStockCol; c >= cells::kStockFirstCol; c -= 2) {
+    if (cells::IsStockCell(MapText(cells::kStockLastRow, c))) {
+      plan.row = cells::kStockLastRow, plan.col = c + 2, plan.bump = -1;
+      break;
+    }
+  }
+  if (plan.bump == 0) return GiveUp("no battery left in the stock");
+  if (!CanCarry()) {
+    // Four things carried and a battery needed: put the top box down, beside the player
+    // on the side away from the shaft; where that cell is taken, a step east first.
+    goal_ = "put a box down";
+    const int side = G.PlayerCol < cells::kShaftDoorLeftCol    ? -2
+                     : G.PlayerCol > cells::kShaftDoorRightCol ? 2
+                                                               : 0;
+    if (side != 0 && MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
+        LiftAt(G.PlayerRow, G.PlayerCol + side) == 0)
+      return "Down";
+    if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
+    if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
     return Wait(0.5);
   }
+  goal_ = "battery";
+  // On the way to the stock a box is taken along only while that leaves a hand free for
+  // the battery.
+  if (G.FullBatteries + G.BoxesCarried > 2) {
+    look.access.boxes = false;
+    RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+  }
+  return "";
+}
 
-  if (battery) {
-    // The stock is met on the ground floor from its right: the rightmost cell still
-    // holding a battery.
-    constexpr int kLastStockCol = cells::kStockFirstCol + cells::kStockBatteriesPerRow - 2;
-    for (int c = kLastStockCol; c >= cells::kStockFirstCol; c -= 2) {
-      if (cells::IsStockCell(MapText(cells::kStockLastRow, c))) {
-        goalRow = cells::kStockLastRow, goalCol = c + 2, bump = -1;
-        break;
+// Dodging the Rover: away from its floor for a while, to the nearest other floor. A key to
+// answer now, or "".
+std::string Autopilot::DodgeTheRover(Look& look, Plan& plan) {
+  const double now = SecondsSince(static_cast<Decimal>(roundStart_));
+  if (dodgeRow_ != 0 && now >= dodgeUntil_) dodgeRow_ = 0;
+  if (dodgeRow_ == 0 || plan.row != dodgeRow_ || G.RobotState == kRobotOn) return "";
+  double best = kFar;
+  for (int r = kTopRow; r <= kGroundRow; r += 2) {
+    if (r == dodgeRow_) continue;
+    for (int c = kFirstCol; c <= kLastCol; c += 2) {
+      if (look.search.dist[r][c] < best && LiftAt(r, c) == 0 && MapCellIs(r, c, cells::kEmpty)) {
+        best = look.search.dist[r][c];
+        plan.row = r, plan.col = c, plan.bump = 0;
       }
     }
-    if (bump == 0) return GiveUp("no battery left in the stock");
-    if (!CanCarry()) {
-      // Four things carried and a battery needed: put the top box down, beside the player
-      // on the side away from the shaft; where that cell is taken, a step east first.
-      goal_ = "put a box down";
-      const int side = G.PlayerCol < cells::kShaftDoorLeftCol    ? -2
-                       : G.PlayerCol > cells::kShaftDoorRightCol ? 2
-                                                                 : 0;
-      if (side != 0 && MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
-          LiftAt(G.PlayerRow, G.PlayerCol + side) == 0)
-        return "Down";
-      if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
-      if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
-      return Wait(0.5);
-    }
-    goal_ = "battery";
-    // On the way to the stock a box is taken along only while that leaves a hand free for
-    // the battery.
-    if (G.FullBatteries + G.BoxesCarried > 2) {
-      access.boxes = false;
-      RunSearch(search, G.PlayerRow, G.PlayerCol, access);
-    }
   }
+  goal_ += " (dodging the Rover)";
+  if (G.PlayerRow != dodgeRow_ && G.PlayerCarState == kCarAway) return Wait(0.5);
+  return "";
+}
 
-  // Dodging the Rover: away from its floor for a while, to the nearest other floor.
-  if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) < dodgeUntil_ &&
-      goalRow == dodgeRow_ && G.RobotState != kRobotOn) {
-    double best = kFar;
-    for (int r = kTopRow; r <= kGroundRow; r += 2) {
-      if (r == dodgeRow_) continue;
-      for (int c = kFirstCol; c <= kLastCol; c += 2) {
-        if (search.dist[r][c] < best && LiftAt(r, c) == 0 && MapCellIs(r, c, cells::kEmpty)) {
-          best = search.dist[r][c];
-          goalRow = r, goalCol = c, bump = 0;
-        }
-      }
-    }
-    goal_ += " (dodging the Rover)";
-    if (G.PlayerRow != dodgeRow_ && G.PlayerCarState == kCarAway) return Wait(0.5);
-  } else if (dodgeRow_ != 0 && SecondsSince(static_cast<Decimal>(roundStart_)) >= dodgeUntil_) {
-    dodgeRow_ = 0;
-  }
-
-  // There: bump into it.
-  if (G.PlayerRow == goalRow && G.PlayerCol == goalCol) {
-    if (bump == 0) return Wait(0.5);
-    return ArrowKey(bump);
-  }
-
+// The first move of the shortest way to the plan's cell, as a key.
+std::string Autopilot::GoThere(Look& look, Plan& plan) {
   Edge first{}, second{};
   bool hasSecond = false;
-  if (!FirstMoves(search, G.PlayerRow, G.PlayerCol, goalRow, goalCol, first, second, hasSecond)) {
+  if (!FirstMoves(look.search, G.PlayerRow, G.PlayerCol, plan.row, plan.col, first, second,
+                  hasSecond)) {
     // A battery out of reach behind boxes the hands cannot take: work with what is
-    // carried first, fitting the top box or having the parts repaired.
-    if (battery && carried > 0) {
-      const bool repair = anyBroken && charge > full;
-      const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(top);
-      const int col = repair ? cells::kRepairFloor.col : BenchStandCol(cells::FittingRow(top));
-      if ((repair || (!PartBroken(top) && charge > full / 2)) &&
-          FirstMoves(search, G.PlayerRow, G.PlayerCol, row, col, first, second, hasSecond)) {
-        goal_ = repair ? "repair parts" : "bench " + top;
-        if (repair) repairs_ = {"R"};
-        goalRow = row, goalCol = col;
-      } else {
-        return Wait(0.5);
-      }
-    } else {
-      // Perhaps only for now (the Rover, a platform elsewhere): let the world move.
+    // carried first, fitting the top box or having the parts repaired. Else perhaps the
+    // way is shut only for now (the Rover, a platform elsewhere): let the world move.
+    if (!plan.battery || look.carried == 0) return Wait(0.5);
+    const bool repair = look.anyBroken && look.charge > look.full;
+    const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(look.top);
+    const int col = repair ? cells::kRepairFloor.col : BenchStandCol(cells::FittingRow(look.top));
+    if (!(repair || (!PartBroken(look.top) && look.charge > charge::Fitting(look.full))) ||
+        !FirstMoves(look.search, G.PlayerRow, G.PlayerCol, row, col, first, second, hasSecond))
       return Wait(0.5);
-    }
+    goal_ = repair ? "repair parts" : "bench " + look.top;
+    if (repair) repairs_ = {"R"};
   }
-
   switch (first.move) {
-    case Move::Walk: {
-      const std::string cell = MapText(first.row, first.col);
-      if (cell == cells::kRover) {
-        // The Rover in the way: it turns at the player and at whatever lies behind it, so
-        // after a while leave the floor to it.
-        if (++roverBlocks_ >= 8) {
-          roverBlocks_ = 0;
-          dodgeRow_ = G.PlayerRow;
-          dodgeUntil_ = SecondsSince(static_cast<Decimal>(roundStart_)) + 30;
-        }
-        return Wait(0.3);
-      }
-      const bool besideShaft =
-          first.col == cells::kShaftDoorLeftCol || first.col == cells::kShaftDoorRightCol;
-      if (besideShaft && CarBusy()) return Wait(0.2);
-      if (besideShaft && hasSecond && second.move == Move::IntoCar && !CarIdleAt(first.row)) {
-        // Call the car from outside its way, unless the Rover blocks it.
-        if (G.RoverCarState == kCarInWay || G.RoverCarState == kInCar) return Wait(0.5);
-        carCall_ = FloorOfRow(first.row);
-        return DigitKey(carCall_);
-      }
-      return ArrowKey(first.dir);
-    }
+    case Move::Walk:
+      return WalkKey(first.row, first.col, first.dir, hasSecond && second.move == Move::IntoCar);
     case Move::IntoLift:
     case Move::Drop:
       if (PlatformRow(first.lift) == first.row) return ArrowKey(first.dir);
@@ -826,31 +905,58 @@ std::string Autopilot::DecideInRound() {
     case Move::Ride:
       return LiftKey(first.lift);
     case Move::IntoCar:
-      if (MapCellIs(first.row, first.col, cells::kRover)) {
-        // The Rover in the car, turning between the player and whatever lies beyond: after
-        // a while step back to let it out.
-        if (++roverBlocks_ >= 8 &&
-            MapCellIs(G.PlayerRow, G.PlayerCol - 2 * first.dir, cells::kEmpty)) {
-          roverBlocks_ = 0;
-          return ArrowKey(-first.dir);
-        }
-        return Wait(0.3);
-      }
-      if (CarIdleAt(first.row)) return ArrowKey(first.dir);
-      // Beside the shaft without the car: step back out of its way.
-      {
-        std::vector<Edge> edges;
-        EdgesFrom(G.PlayerRow, G.PlayerCol, access, edges);
-        for (const Edge& e : edges) {
-          if (e.move == Move::Walk && e.dir == -first.dir && MapCellIs(e.row, e.col, cells::kEmpty))
-            return ArrowKey(e.dir);
-        }
-      }
-      return Wait(0.5);
+      return IntoCarKey(look, first.row, first.col, first.dir);
     case Move::CarRide:
       if (G.RoverCarState == kCarInWay) return Wait(0.5);
       if (G.ElevatorTarget == FloorOfRow(first.row)) return Wait(0.2);
       return DigitKey(FloorOfRow(first.row));
+  }
+  return Wait(0.5);
+}
+
+// A step along a floor to (row, col), `dir` the arrow's; `thenIntoCar` when the next move
+// goes into the car.
+std::string Autopilot::WalkKey(int row, int col, int dir, bool thenIntoCar) {
+  const std::string cell = MapText(row, col);
+  if (cell == cells::kRover) {
+    // The Rover in the way: it turns at the player and at whatever lies behind it, so
+    // after a while leave the floor to it.
+    if (++roverBlocks_ >= 8) {
+      roverBlocks_ = 0;
+      dodgeRow_ = G.PlayerRow;
+      dodgeUntil_ = SecondsSince(static_cast<Decimal>(roundStart_)) + 30;
+    }
+    return Wait(0.3);
+  }
+  const bool besideShaft = col == cells::kShaftDoorLeftCol || col == cells::kShaftDoorRightCol;
+  if (besideShaft && CarBusy()) return Wait(0.2);
+  if (besideShaft && thenIntoCar && !CarIdleAt(row)) {
+    // Call the car from outside its way, unless the Rover blocks it.
+    if (G.RoverCarState == kCarInWay || G.RoverCarState == kInCar) return Wait(0.5);
+    carCall_ = FloorOfRow(row);
+    return DigitKey(carCall_);
+  }
+  return ArrowKey(dir);
+}
+
+// A step into the car at (row, col), `dir` the arrow's.
+std::string Autopilot::IntoCarKey(const Look& look, int row, int col, int dir) {
+  if (MapCellIs(row, col, cells::kRover)) {
+    // The Rover in the car, turning between the player and whatever lies beyond: after
+    // a while step back to let it out.
+    if (++roverBlocks_ >= 8 && MapCellIs(G.PlayerRow, G.PlayerCol - 2 * dir, cells::kEmpty)) {
+      roverBlocks_ = 0;
+      return ArrowKey(-dir);
+    }
+    return Wait(0.3);
+  }
+  if (CarIdleAt(row)) return ArrowKey(dir);
+  // Beside the shaft without the car: step back out of its way.
+  std::vector<Edge> edges;
+  EdgesFrom(G.PlayerRow, G.PlayerCol, look.access, edges);
+  for (const Edge& e : edges) {
+    if (e.move == Move::Walk && e.dir == -dir && MapCellIs(e.row, e.col, cells::kEmpty))
+      return ArrowKey(e.dir);
   }
   return Wait(0.5);
 }

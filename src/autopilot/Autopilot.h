@@ -15,6 +15,7 @@
 // passed through Type() to keep that reckoning right.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,11 +73,39 @@ class Autopilot {
     Question,    // a yes/no question
   };
 
+  struct Look;  // what one decision sees
+  struct Plan;  // where the chosen goal leads
+  // A goal: whether it applies now and, if so, the plan to follow it.
+  struct Goal {
+    const char* name;
+    bool (Autopilot::*applies)(Look& look, Plan& plan);
+  };
+  static const std::array<Goal, 10> kGoals;
+
   Waiting Where();
   void Typed(const std::string& token, Waiting where);
   std::string Emit(const std::string& text);
   std::string Decide();
   std::string DecideInRound();
+  std::string KeepClearOfTheCar();
+  void LookAround(Look& look);
+  void GoForBox(const Look& look, Plan& plan);
+  void GoRepair(Plan& plan, const char* goal, const char* choice);
+  bool LeaveStockRoom(Look& look, Plan& plan);
+  bool SwitchOn(Look& look, Plan& plan);
+  bool RepairParts(Look& look, Plan& plan);
+  bool FitPart(Look& look, Plan& plan);
+  bool SpendCharge(Look& look, Plan& plan);
+  bool RepairCar(Look& look, Plan& plan);
+  bool FetchBattery(Look& look, Plan& plan);
+  bool FetchBox(Look& look, Plan& plan);
+  bool FetchFromShelf(Look& look, Plan& plan);
+  bool Idle(Look& look, Plan& plan);
+  std::string PlanBatteryTrip(Look& look, Plan& plan);
+  std::string DodgeTheRover(Look& look, Plan& plan);
+  std::string GoThere(Look& look, Plan& plan);
+  std::string WalkKey(int row, int col, int dir, bool thenIntoCar);
+  std::string IntoCarKey(const Look& look, int row, int col, int dir);
   std::string Wait(double seconds);
   std::string GiveUp(const std::string& why);
   void StartRound();
