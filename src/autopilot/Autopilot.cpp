@@ -774,9 +774,13 @@ bool Autopilot::RepairCar(Look& look, Plan& plan) {
 }
 
 bool Autopilot::FetchBattery(Look& look, Plan& plan) {
+  // At the stock, take more than one: with the car broken every trip costs much more, so
+  // stock up to three (a hand left free for a box).
+  const bool stockUp = Broken(cells::kElevator) && look.charge < 3 * look.full &&
+                       G.FullBatteries + G.BoxesCarried < 3;
   if (!(look.charge < look.full ||
         (goal_ == "battery" && look.charge < look.full + 50 && G.FullBatteries < 2) ||
-        (goal_ == "battery" && G.PlayerRow < kGroundRow)))
+        (goal_ == "battery" && stockUp) || (goal_ == "battery" && G.PlayerRow < kGroundRow)))
     return false;
   plan.battery = true;
   return true;
