@@ -37,8 +37,9 @@ using cells::kShaftCol;
 using cells::kTopRow;
 using cells::RowOfFloor;
 
-constexpr int kFirstCol = 3, kLastCol = 77;
+constexpr int kFirstCol = cells::kFirstWalkCol, kLastCol = cells::kLastWalkCol;
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
+constexpr double kStuckSeconds = 30;  // the longest stay in one place with nothing changing
 
 // Rough virtual seconds of the moves, for the search.
 constexpr double kStepSeconds = 0.45;
@@ -472,6 +473,8 @@ void Autopilot::StartRound() {
   carCall_ = -1;
   roverBlocks_ = 0;
   dodgeRow_ = 0;
+  stillLook_.clear();
+  stillSince_ = 0;
   waiting_ = Waiting::Loop;
 }
 
@@ -577,6 +580,7 @@ std::string Autopilot::DecideInRound() {
     return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s, at " +
                   goal_);
   if (std::string key = KeepClearOfTheCar(); !key.empty()) return key;
+  if (std::string key = GetUnstuck(); !key.empty()) return key;
 
   // Kept from decision to decision: the search fills in what it reads.
   static Search search;
@@ -629,6 +633,38 @@ std::string Autopilot::KeepClearOfTheCar() {
       G.BatteryCharge > Reserve(G.PlayerRow) + 40;
   if (CarBusy() && G.PlayerCarState != kInCar && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
+  return "";
+}
+
+// Nothing but the charge has changed for kStuckSeconds (the player in one place, the same
+// load, the same parts fitted and batteries left): whatever it waits for is not coming. Put
+// the top box down where there is room, else take a step, and let the goals look afresh.
+std::string Autopilot::GetUnstuck() {
+  const double now = SecondsSince(static_cast<Decimal>(roundStart_));
+  char look[64];
+  std::snprintf(look, sizeof look, "%d,%d,%d,%d,%d,%d", G.PlayerRow, G.PlayerCol, G.BoxesCarried,
+                G.PartsFitted, G.BatteryRow, G.BatteryLeft);
+  if (look != stillLook_ || now < stillSince_) {
+    stillLook_ = look;
+    stillSince_ = now;
+    return "";
+  }
+  if (now - stillSince_ < kStuckSeconds) return "";
+  stillSince_ = now;
+  const int side = G.PlayerCol < kShaftCol ? -2 : 2;  // a box goes down away from the shaft
+  const bool roomForBox = MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
+                          LiftAt(G.PlayerRow, G.PlayerCol + side) == 0;
+  if (G.BoxesCarried > 0 && G.PlayerCarState == kCarAway && roomForBox) {
+    goal_ = "stuck: put a box down";
+    return "Down";
+  }
+  goal_ = "stuck: a step";
+  for (int dir : {unstickDir_, -unstickDir_}) {
+    if (MapCellIs(G.PlayerRow, G.PlayerCol + 2 * dir, cells::kEmpty)) {
+      unstickDir_ = -dir;
+      return ArrowKey(dir);
+    }
+  }
   return "";
 }
 

@@ -88,6 +88,7 @@ class Autopilot {
   std::string Decide();
   std::string DecideInRound();
   std::string KeepClearOfTheCar();
+  std::string GetUnstuck();
   void LookAround(Look& look);
   void GoForBox(const Look& look, Plan& plan);
   void GoRepair(Plan& plan, const char* goal, const char* choice);
@@ -134,6 +135,9 @@ class Autopilot {
   std::string lastLook_;              // the last key and the state of the player when it was typed
   int repeats_ = 0;                   // how many times in a row that same look came up
   std::int64_t lookSince_ = 0;        // clock reading when it first did
+  std::string stillLook_;             // the player's place and load, and the stock, lately
+  double stillSince_ = 0;             // round seconds since they have stayed the same
+  int unstickDir_ = 1;                // the way the next step out of a stuck place tries first
 };
 
 }  // namespace autopilot
