@@ -31,7 +31,7 @@ EM_JS(void, PageShowFrame, (const std::uint8_t* rgba, int width, int height), {
 EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
 EM_JS(void, PageShowDemo, (int playing, const char* banner, const char* note),
-      { window.botlab.showDemo(playing != = 0, UTF8ToString(banner), UTF8ToString(note)); });
+      { window.botlab.showDemo(Boolean(playing), UTF8ToString(banner), UTF8ToString(note)); });
 
 int OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   const DomKey key{event->code,         event->key,         event->shiftKey != 0,
