@@ -52,7 +52,7 @@ constexpr const char* kUsage =
 constexpr const char* kHelp =
     "Runs BotLab headless on a virtual clock, from a key script, and writes what came of it.\n"
     "\n"
-    "  --seed N              the random sequence N (0-99) instead of the clock's\n"
+    "  --seed N              the random sequence N (0-4294967295) instead of the clock's\n"
     "  --data DIR            read BOTLAB.DAT and BOTLAB.DWG from DIR (else the current\n"
     "                        folder, the program's folder, then the installed data folder)\n"
     "  --keys FILE           the key script to type (see below)\n"

@@ -70,7 +70,7 @@ class SdlHost : public Host {
   double Now() override;
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
-  int SeedOverride() const override { return options_.seed; }
+  std::int64_t SeedOverride() const override { return options_.seed; }
   std::string DataDirectory() const override;
   std::vector<std::string> DataFolders() const override;
 
