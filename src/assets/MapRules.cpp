@@ -113,6 +113,20 @@ std::string RowLengthProblem(const Rows& rows) {
   return "";
 }
 
+// A lift's platform travels one storey above its top stop, and only the ceiling over that
+// stop keeps a rider from being carried there, onto whatever stands in that cell.
+std::string TopCeilingProblem(const Rows& rows) {
+  for (int number = 1; number <= 9; ++number) {
+    const Lift& lift = kLifts[static_cast<std::size_t>(number)];
+    const int top = lift.TopStop();
+    if (At(rows, top - 1, lift.column) != kCeiling) {
+      return std::string("lift ") + LiftLetter(number) + ": no ceiling '─' at " +
+             Where(top - 1, lift.column) + " over its top stop, so it would carry a rider past it";
+    }
+  }
+  return "";
+}
+
 }  // namespace
 
 std::string PlayableProblem(const Rows& rows) {
@@ -144,7 +158,7 @@ std::string PlayableProblem(const Rows& rows) {
       }
     }
   }
-  return "";
+  return TopCeilingProblem(rows);
 }
 
 std::vector<std::string> CheckMap(const Rows& rows) {
@@ -174,7 +188,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   }
 
   // The lifts: platform cells blank at every stop, the column clear between the stops, and
-  // a ceiling over the top rider's head so that no lift lifts a rider into it.
+  // a floor under the base stop.
   for (int number = 1; number <= 9; ++number) {
     const Lift& lift = kLifts[static_cast<std::size_t>(number)];
     const int c = lift.column;
@@ -189,10 +203,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
         fail(name + ": " + Where(row + 1, c) + " between two stops is not open");
       }
     }
-    const int top = lift.TopStop();
-    if (At(rows, top - 1, c) != kCeiling) {
-      fail(name + ": no ceiling '─' at " + Where(top - 1, c) + " over its top stop");
-    }
+    // The ceiling over the top stop is one of PlayableProblem's.
     const int base = lift.BaseStop();
     if (At(rows, base + 1, c) != kCeiling) {
       fail(name + ": no floor '─' under its base stop at " + Where(base + 1, c));

@@ -27,6 +27,7 @@
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
+#include "world/World.h"
 
 namespace autopilot {
 namespace {
@@ -105,7 +106,6 @@ bool CarIdleAt(int row) {
   return G.ElevatorFloor == FloorOfRow(row) && G.ElevatorTarget == G.ElevatorFloor;
 }
 bool CarBusy() { return G.ElevatorTarget != G.ElevatorFloor; }
-bool CanCarry() { return G.FullBatteries + G.BoxesCarried < 4; }
 bool Broken(int machine) { return G.MachineStatus(machine) == "Broke"; }
 bool PartBroken(const std::string& part) {
   return !part.empty() && G.PartStatus(part[0] - '0') == "Broke";
@@ -165,7 +165,7 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
     return true;
   }
   if (cells::IsBoxCell(cell)) {
-    if (!access.boxes || !CanCarry()) return false;
+    if (!access.boxes || !CanCarryMore()) return false;
     extra = 1;
     return true;
   }
@@ -358,7 +358,7 @@ Autopilot::Waiting Autopilot::Where() {
         if (G.BatteryCharge > G.BatteryFull) waiting_ = Waiting::Repair;
       } else if (ahead == cells::kBenchCell) {
         waiting_ = Waiting::Bench;
-      } else if (cells::IsStockCell(ahead) && CanCarry() &&
+      } else if (cells::IsStockCell(ahead) && CanCarryMore() &&
                  !(G.BatteryRow == cells::kStockLastRow && G.BatteryLeft == 0)) {
         ++batteries_;
       }
@@ -517,8 +517,8 @@ std::string Autopilot::Decide() {
       if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
       return "n";
     case Waiting::PickUp:
-      return CanCarry() && (goal_ != "battery" || G.FullBatteries + G.BoxesCarried <= 2) ? "Up"
-                                                                                         : "Z";
+      return CanCarryMore() && (goal_ != "battery" || G.FullBatteries + G.BoxesCarried <= 2) ? "Up"
+                                                                                             : "Z";
     case Waiting::Shelf:
       return "Up";
     case Waiting::Bench:
@@ -709,7 +709,7 @@ void Autopilot::LookAround(Look& look) {
 
   // Above the ground floor the charge must never run out: keep enough to come down.
   if (G.PlayerRow < kGroundRow && look.charge < Reserve(G.PlayerRow) &&
-      G.RobotState == kRobotIncomplete && !look.inside && CanCarry())
+      G.RobotState == kRobotIncomplete && !look.inside && CanCarryMore())
     goal_ = "battery";
 }
 
@@ -729,10 +729,10 @@ bool Autopilot::LeaveStockRoom(Look& look, Plan& plan) {
   if (look.roverInRoom && G.RoverCol > G.PlayerCol) {
     goal_ = "wait in the stock room";
     plan.key = Wait(0.5);
-  } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarry() && G.BoxesCarried < 3) {
+  } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarryMore() && G.BoxesCarried < 3) {
     plan.row = kTopRow, plan.col = cells::kShelfFront.col, plan.bump = -1, goal_ = "shelf";
   } else if (!look.roverInRoom && look.boxRow != 0 && InStockRoom(look.boxRow, look.boxCol) &&
-             CanCarry()) {
+             CanCarryMore()) {
     GoForBox(look, plan);  // a box that fell into the stock room
   } else {
     plan.row = kTopRow, plan.col = cells::kStockDoor.col + 2, goal_ = "leave the stock room";
@@ -775,7 +775,7 @@ bool Autopilot::FitPart(Look& look, Plan& plan) {
   const int perBox = fitting + 15;
   if (look.charge <= need) {
     plan.battery = true;
-  } else if (CanCarry() && look.carried < 3 && look.boxRow != 0 && look.boxDist < 6 &&
+  } else if (CanCarryMore() && look.carried < 3 && look.boxRow != 0 && look.boxDist < 6 &&
              look.charge > perBox * (look.carried + 1)) {
     GoForBox(look, plan);  // another box close by: take it along
   } else {
@@ -870,7 +870,7 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
     }
   }
   if (plan.bump == 0) return GiveUp("no battery left in the stock");
-  if (!CanCarry()) {
+  if (!CanCarryMore()) {
     // Four things carried and a battery needed: put the top box down, beside the player
     // on the side away from the shaft; where that cell is taken, a step east first.
     goal_ = "put a box down";

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "hosts/Quoted.h"
+
 #ifndef BOTLAB_VERSION
 #define BOTLAB_VERSION "unknown"
 #endif
@@ -49,7 +51,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       hasValue = true;
     }
     const bool takesValue = name == "--window" || name == "--data" || name == "--seed";
-    if (!takesValue && hasValue) return refuse("option " + name + " takes no value");
+    if (!takesValue && hasValue) return refuse("option " + Quoted(name) + " takes no value");
     if (takesValue && !hasValue) {
       if (i + 1 >= args.size()) return refuse("option " + name + " needs a value");
       value = args[++i];
@@ -70,21 +72,21 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!ParseWindowSize(value, parsed.options.windowWidth, parsed.options.windowHeight)) {
         return refuse("--window wants WIDTHxHEIGHT from " + std::to_string(kMinWindowWidth) + "x" +
                       std::to_string(kMinWindowHeight) + " to " + std::to_string(kMaxWindowSide) +
-                      "x" + std::to_string(kMaxWindowSide) + ", not \"" + value + "\"");
+                      "x" + std::to_string(kMaxWindowSide) + ", not " + Quoted(value));
       }
     } else if (name == "--seed") {
       int seed = -1;
       const auto [ptr, ec] = std::from_chars(value.data(), value.data() + value.size(), seed);
       if (value.empty() || ec != std::errc() || ptr != value.data() + value.size() || seed < 0 ||
           seed > 99) {
-        return refuse("--seed wants a whole number 0-99, not \"" + value + "\"");
+        return refuse("--seed wants a whole number 0-99, not " + Quoted(value));
       }
       parsed.options.seed = seed;
     } else if (name == "--data") {
       if (value.empty()) return refuse("--data wants a folder");
       parsed.options.dataDir = value;
     } else {
-      return refuse("unknown option " + args[i]);
+      return refuse("unknown option " + Quoted(args[i]));
     }
   }
   return parsed;

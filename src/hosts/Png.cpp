@@ -2,40 +2,42 @@
 
 #include <png.h>
 
-#include <cstdio>
-#include <memory>
+#include <csetjmp>
+
+#include "hosts/AtomicFile.h"
 
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+void NoFlush(png_structp) {}
 
 }  // namespace
 
-bool WritePng(const std::string& path, int width, int height,
-              const std::vector<std::uint8_t>& rgb) {
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb) {
+  std::vector<std::uint8_t> out;
   if (width <= 0 || height <= 0 ||
       rgb.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3) {
-    return false;
+    return out;
   }
-  File file(std::fopen(path.c_str(), "wb"));
-  if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) return false;
+  if (png == nullptr) return out;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    return false;
+    return out;
   }
-  // libpng reports failures by jumping back here; nothing with a destructor is live between
-  // this point and the calls below.
+  // libpng reports failures by jumping back here; nothing with a destructor is made between
+  // this point and the calls below (`out` lives outside).
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    return false;
+    out.clear();
+    return out;
   }
-  png_init_io(png, file.get());
+  png_set_write_fn(png, &out, AppendBytes, NoFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                PNG_FILTER_TYPE_DEFAULT);
@@ -46,8 +48,18 @@ bool WritePng(const std::string& path, int width, int height,
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  const bool flushed = std::fflush(file.get()) == 0;
-  return std::fclose(file.release()) == 0 && flushed;
+  return out;
+}
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
+              std::string* error) {
+  const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgb);
+  std::string problem =
+      bytes.empty()
+          ? "cannot write " + path + ": no picture to write"
+          : WriteFileWhole(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  if (error != nullptr) *error = problem;
+  return problem.empty();
 }
 
 bool ReadPng(const std::string& path, int& width, int& height, std::vector<std::uint8_t>& rgb) {

@@ -1,12 +1,16 @@
 #include "hosts/Settings.h"
 
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
+#include "hosts/AtomicFile.h"
 #include "hosts/CommandLine.h"
+#include "hosts/Quoted.h"
 
 namespace {
 
@@ -57,7 +61,7 @@ std::string ParseSettings(const std::string& text, WindowSettings& settings) {
     if (line.empty() || line[0] == '#' || line[0] == ';') continue;
     if (line.front() == '[') {
       if (line.back() != ']') {
-        complain("\"" + line + "\" is not a [section]");
+        complain(Quoted(line) + " is not a [section]");
         continue;
       }
       section = Trim(line.substr(1, line.size() - 2));
@@ -65,7 +69,7 @@ std::string ParseSettings(const std::string& text, WindowSettings& settings) {
     }
     const std::size_t eq = line.find('=');
     if (eq == std::string::npos) {
-      complain("\"" + line + "\" is not key = value");
+      complain(Quoted(line) + " is not key = value");
       continue;
     }
     const std::string key = section + "." + Trim(line.substr(0, eq));
@@ -84,7 +88,7 @@ std::string ParseSettings(const std::string& text, WindowSettings& settings) {
     } else if (key == "sound.mute") {
       ok = ReadBool(value, settings.mute);
     }
-    if (!ok) complain(key + " = \"" + value + "\" cannot be used");
+    if (!ok) complain(Quoted(key, 40) + " = " + Quoted(value, 40) + " cannot be used");
   }
   return warning;
 }
@@ -114,34 +118,137 @@ std::string SettingsPath(const char* xdgConfigHome, const char* home) {
   return (base / "botlab" / "settings.ini").string();
 }
 
-std::string LoadSettings(const std::string& path, WindowSettings& settings) {
+std::string LoadSettings(const std::string& path, WindowSettings& settings, SettingsFile* file) {
+  SettingsFile read;
+  read.writable = false;  // until the file is read or known to be missing
+  auto done = [&](std::string warning) {
+    if (file != nullptr) *file = read;
+    return warning;
+  };
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) return path + " does not exist yet";
-  if (!std::filesystem::is_regular_file(path, error)) return path + " is not a file";
+  if (!std::filesystem::exists(path, error)) {
+    read.writable = !error;
+    return done(path + " does not exist yet");
+  }
+  if (!std::filesystem::is_regular_file(path, error)) return done(path + " is not a file");
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) return path + " cannot be read";
-  const std::string problem = ParseSettings(text.str(), settings);
-  return problem.empty() ? std::string() : path + ", " + problem;
+  if (!in) return done(path + " cannot be read");
+  // One byte past the bound tells a file that is too long.
+  std::string text(kSettingsMaxBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad()) return done(path + " cannot be read");
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > kSettingsMaxBytes) {
+    return done(path + " is longer than " + std::to_string(kSettingsMaxBytes) + " bytes; not read");
+  }
+  read.text = text;
+  read.writable = true;
+  const std::string problem = ParseSettings(text, settings);
+  return done(problem.empty() ? std::string() : path + ", " + problem);
 }
 
-std::string SaveSettings(const std::string& path, const WindowSettings& settings) {
-  const std::filesystem::path file(path);
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  if (error) return "cannot make " + file.parent_path().string() + ": " + error.message();
-  const std::filesystem::path temporary = file.string() + ".new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << FormatSettings(settings);
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, error);
-      return "cannot write " + temporary.string();
-    }
+namespace {
+
+struct Key {
+  const char* section;
+  const char* name;
+};
+
+// Every key the window writes, with the change that writes it and its value.
+std::vector<std::pair<Key, std::string>> ChangedValues(const WindowSettings& s,
+                                                       const SettingsChanges& changed) {
+  std::vector<std::pair<Key, std::string>> values;
+  if (changed.size) {
+    values.push_back({{"window", "width"}, std::to_string(s.width)});
+    values.push_back({{"window", "height"}, std::to_string(s.height)});
   }
-  std::filesystem::rename(temporary, file, error);
-  if (error) return "cannot replace " + path + ": " + error.message();
-  return {};
+  if (changed.position && s.x != WindowSettings::kNoPosition &&
+      s.y != WindowSettings::kNoPosition) {
+    values.push_back({{"window", "x"}, std::to_string(s.x)});
+    values.push_back({{"window", "y"}, std::to_string(s.y)});
+  }
+  if (changed.fullscreen) values.push_back({{"window", "fullscreen"}, s.fullscreen ? "yes" : "no"});
+  if (changed.mute) values.push_back({{"sound", "mute"}, s.mute ? "yes" : "no"});
+  return values;
+}
+
+}  // namespace
+
+std::string MergeSettings(const std::string& text, const WindowSettings& settings,
+                          const SettingsChanges& changed) {
+  const auto values = ChangedValues(settings, changed);
+  std::vector<bool> written(values.size(), false);
+  // The lines with their own line ends; the section each belongs to.
+  std::vector<std::string> lines, ends, sections;
+  std::string section;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    std::string lineEnd = text.substr(end, next - end);
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+      lineEnd.insert(0, "\r");
+    }
+    const std::string trimmed = Trim(line);
+    if (!trimmed.empty() && trimmed.front() == '[' && trimmed.back() == ']') {
+      section = Trim(trimmed.substr(1, trimmed.size() - 2));
+    } else if (const std::size_t eq = trimmed.find('=');
+               eq != std::string::npos && trimmed[0] != '#' && trimmed[0] != ';') {
+      const std::string key = Trim(trimmed.substr(0, eq));
+      for (std::size_t v = 0; v < values.size(); ++v) {
+        if (section == values[v].first.section && key == values[v].first.name) {
+          line = key + " = " + values[v].second;
+          written[v] = true;
+        }
+      }
+    }
+    lines.push_back(line);
+    ends.push_back(lineEnd);
+    sections.push_back(section);
+    at = next;
+  }
+  const std::string newline = !ends.empty() && ends.front() == "\r\n" ? "\r\n" : "\n";
+  if (!ends.empty() && ends.back().empty()) ends.back() = newline;
+  for (std::size_t v = 0; v < values.size(); ++v) {
+    if (written[v]) continue;
+    const std::string wanted = values[v].first.section;
+    const std::string line = std::string(values[v].first.name) + " = " + values[v].second;
+    // After the last line of the section that is not blank, else a new section at the end.
+    std::size_t place = lines.size();
+    for (std::size_t i = lines.size(); i-- > 0;) {
+      if (sections[i] == wanted && !Trim(lines[i]).empty()) {
+        place = i + 1;
+        break;
+      }
+    }
+    if (place == lines.size() && (lines.empty() || sections.back() != wanted)) {
+      lines.push_back("[" + wanted + "]");
+      ends.push_back(newline);
+      sections.push_back(wanted);
+      place = lines.size();
+    }
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(place), line);
+    ends.insert(ends.begin() + static_cast<std::ptrdiff_t>(place), newline);
+    sections.insert(sections.begin() + static_cast<std::ptrdiff_t>(place), wanted);
+  }
+  std::string merged;
+  for (std::size_t i = 0; i < lines.size(); ++i) merged += lines[i] + ends[i];
+  return merged;
+}
+
+std::string SaveSettings(const std::string& path, const WindowSettings& settings,
+                         const SettingsFile& file, const SettingsChanges& changed) {
+  if (!file.writable) return path + " could not be read and is left as it was";
+  const std::filesystem::path target(path);
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return "cannot make " + target.parent_path().string() + ": " + error.message();
+  // A new file starts with a word on what it is, then holds what the player changed.
+  const std::string text = MergeSettings(
+      file.text.empty() ? "# BotLab remembers the window here; written when the game ends.\n"
+                        : file.text,
+      settings, changed);
+  return WriteFileWhole(path, text);
 }

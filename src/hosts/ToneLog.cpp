@@ -6,9 +6,10 @@
 
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
+#include <string>
 #include <vector>
 
+#include "hosts/AtomicFile.h"
 #include "hosts/SquareSynth.h"
 
 void WriteToneLog(const std::vector<ToneEvent>& events, double origin, std::ostream& out) {
@@ -22,16 +23,15 @@ void WriteToneLog(const std::vector<ToneEvent>& events, double origin, std::ostr
 
 namespace {
 
-void PutLe(std::ostream& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.put(static_cast<char>((value >> (8 * i)) & 0xFF));
+void PutLe(std::string& out, std::uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
 
 }  // namespace
 
 bool WriteWav(const std::vector<ToneEvent>& events, double origin, double endSeconds,
               const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  if (!out) return false;
+  AtomicFile out(path);
   const int rate = SquareSynth::kSampleRate;
   const double seconds = endSeconds > origin ? endSeconds - origin : 0;
   const std::uint64_t frames = static_cast<std::uint64_t>(seconds * rate + 0.5);
@@ -40,18 +40,19 @@ bool WriteWav(const std::vector<ToneEvent>& events, double origin, double endSec
   const std::uint32_t total = static_cast<std::uint32_t>(frames < maxFrames ? frames : maxFrames);
   const std::uint32_t dataBytes = total * 2;
 
-  out.write("RIFF", 4);
-  PutLe(out, 36 + dataBytes, 4);
-  out.write("WAVEfmt ", 8);
-  PutLe(out, 16, 4);        // format chunk size
-  PutLe(out, 1, 2);         // PCM
-  PutLe(out, 1, 2);         // mono
-  PutLe(out, rate, 4);      // frames a second
-  PutLe(out, rate * 2, 4);  // bytes a second
-  PutLe(out, 2, 2);         // bytes a frame
-  PutLe(out, 16, 2);        // bits a sample
-  out.write("data", 4);
-  PutLe(out, dataBytes, 4);
+  std::string header = "RIFF";
+  PutLe(header, 36 + dataBytes, 4);
+  header += "WAVEfmt ";
+  PutLe(header, 16, 4);        // format chunk size
+  PutLe(header, 1, 2);         // PCM
+  PutLe(header, 1, 2);         // mono
+  PutLe(header, rate, 4);      // frames a second
+  PutLe(header, rate * 2, 4);  // bytes a second
+  PutLe(header, 2, 2);         // bytes a frame
+  PutLe(header, 16, 2);        // bits a sample
+  header += "data";
+  PutLe(header, dataBytes, 4);
+  if (!out.Write(header)) return false;
 
   SquareSynth synth(rate);
   for (const ToneEvent& e : events) synth.Add(e);
@@ -66,9 +67,8 @@ bool WriteWav(const std::vector<ToneEvent>& events, double origin, double endSec
       bytes[2 * i] = static_cast<char>(v & 0xFF);
       bytes[2 * i + 1] = static_cast<char>(v >> 8);
     }
-    out.write(bytes.data(), static_cast<std::streamsize>(n) * 2);
+    if (!out.Write(bytes.data(), static_cast<std::size_t>(n) * 2)) return false;
     done += n;
   }
-  out.close();  // a full disk may tell only here
-  return static_cast<bool>(out);
+  return out.Commit();
 }

@@ -146,9 +146,8 @@ std::string DataFileSearched(const std::string& name) {
   return paths;
 }
 
-bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+bool ReadFileHead(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
   bytes.clear();
-  const std::string path = DataFilePath(name);
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return false;  // a folder opens, too
   std::ifstream in(path, std::ios::binary);
@@ -163,6 +162,10 @@ bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std
     bytes.resize(start + static_cast<std::size_t>(in.gcount()));
   }
   return !in.bad();
+}
+
+bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+  return ReadFileHead(DataFilePath(name), bytes, maxBytes);
 }
 
 std::int64_t HostSeedOverride() { return CurrentHost().SeedOverride(); }

@@ -107,6 +107,9 @@ void Music(const std::string& notes);
 // memory and time than that. Returns false when it cannot be opened or read; records
 // nothing itself.
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
+// The same read of the file at `path` (the data tools' own files): false for anything that
+// is no regular file (a folder, a device) and for a failed read.
+bool ReadFileHead(const std::string& path, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 // The path the data file would be read from, for messages.
 std::string DataFilePath(const std::string& name);
 // Every path the data file was looked for at, in the order searched, joined by ", ".

@@ -14,7 +14,7 @@ void TakeBattery() {
     play::MessageAt(25, 4, 12);
     PlayWarning(G.SoundSetting);
     PrintText(" The batteries are all gone! ");
-  } else if (G.FullBatteries + G.BoxesCarried < 4) {
+  } else if (CanCarryMore()) {
     int col = cells::kStockFirstCol - 1 + G.BatteryLeft;
     MoveCursor(G.BatteryRow, col, 0);
     PrintText(" ");

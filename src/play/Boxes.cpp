@@ -1,8 +1,6 @@
 // Part boxes: picking one up from the floor, taking one from the Rover's shelf and putting
 // the top carried box down beside the player. The carried boxes form a stack in slots
 // 1 to BoxesCarried; the last one picked up is the first one to go.
-#include <algorithm>
-
 #include "platform/KeyCodes.h"
 #include "platform/Services.h"
 #include "play/Play.h"
@@ -13,10 +11,6 @@
 #include "world/World.h"
 
 namespace {
-
-// Boxes and whole batteries together: at most four things. A charge spent below nothing
-// counts as no battery, not as a free hand.
-bool CanCarryMore() { return std::max(G.FullBatteries, 0) + G.BoxesCarried < 4; }
 
 void PushCarried(const std::string& digit) {
   G.BoxesCarried += 1;

@@ -1,6 +1,7 @@
 // The battery gauge at the right edge of the play-field, and the message line (text row 25)
 // with its key-press countdown and the carry-limit message.
 
+#include <algorithm>
 #include <string>
 
 #include "platform/Services.h"
@@ -49,6 +50,11 @@ void TickMessageLine() {
   SetColour(15, 0);
   PrintText(G.MapStart(25).substr(0, 78));
   FloodFill(10, 342, 10, 15);
+}
+
+bool CanCarryMore() {
+  constexpr int kCarryLimit = 4;  // the carried-box table has as many places
+  return std::max(G.FullBatteries, 0) + G.BoxesCarried < kCarryLimit;
 }
 
 void ShowCarryLimit() {

@@ -17,3 +17,7 @@ constexpr int kGaugeChargePerLine = 3;
 int GaugeColour(int line);
 void TickMessageLine();
 void ShowCarryLimit();
+// The carry limit: a box or a battery may be taken while the whole batteries' worth of charge
+// and the boxes carried come to fewer than four. A charge below zero (the machinery and the
+// Rover go on taking it on the ground floor) is worth no batteries, not fewer than none.
+bool CanCarryMore();

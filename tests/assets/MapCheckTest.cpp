@@ -123,8 +123,15 @@ TEST(Playable, RefusesOnlyWhatTheGameCannotPlay) {
       {"a digit no one comes to", with(9, 31, "\xB0 5 \xB0"), ""},
       {"the Rover's home", with(5, 12, "x"),
        "the Rover's home at row 5, column 11 is not followed by a blank"},
+      // Without the ceiling over its top stop a lift carries its rider one storey past it,
+      // onto whatever stands there (a box is written over and lost).
+      {"lift A without its ceiling", with(4, 29, " "),
+       "lift A: no ceiling '\xE2\x94\x80' at row 4, column 29 over its top stop, so it would "
+       "carry a rider past it"},
+      {"lift I without its ceiling", with(8, 55, "\xB0"),
+       "lift I: no ceiling '\xE2\x94\x80' at row 8, column 55 over its top stop, so it would "
+       "carry a rider past it"},
       // Faults the checker reports, in a factory the game still plays.
-      {"a lift without its ceiling", with(4, 29, " "), ""},
       {"no workbench", with(21, 63, "  "), ""},
       {"a broken gauge housing", with(19, 79, " "), ""},
   };

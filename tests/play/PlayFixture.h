@@ -98,9 +98,10 @@ class PlayTest : public HeadlessTest {
   }
 
   // The test factory, a plain play-field of known layout: walls at columns 3 and 77 of
-  // every floor, a ceiling over the top floor, the stock room (shelf, Rover's home, door)
-  // and the repair room (door, station) on the top floor where the game looks for them, the
-  // workbench at column 61 of rows 19, 21 and 23, the switch on row 17 and the battery stock.
+  // every floor, a ceiling over the top floor and over each lift's top stop, the stock room
+  // (shelf, Rover's home, door) and the repair room (door, station) on the top floor where the
+  // game looks for them, the workbench at column 61 of rows 19, 21 and 23, the switch on row 17
+  // and the battery stock.
   static MapTable FactoryMap() {
     using namespace cells;
     MapTable map;
@@ -113,6 +114,11 @@ class PlayTest : public HeadlessTest {
       put(row, 77, kWallCell);
     }
     put(kTopRow - 1, 3, std::string(76, kCeiling));
+    // A ceiling over every lift's top stop, as the loader wants of a map.
+    for (int i = 1; i <= 9; ++i) {
+      const Lift& lift = kLifts[static_cast<std::size_t>(i)];
+      put(lift.TopStop() - 1, lift.column, std::string(1, kCeiling));
+    }
     put(kTopRow, kShelfFront.col - 2, kShelfEnd);
     put(kStockDoor.row, kStockDoor.col, kStockDoorShut);
     put(kTopDoor.row, kTopDoor.col, kTopDoorShut);

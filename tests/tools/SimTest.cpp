@@ -42,12 +42,13 @@ class SimTest : public HeadlessTest {
  protected:
   // Runs botlab-sim with the arguments; returns its exit code, its stderr in `errors`.
   // `limits` is put in front of the command in the shell (a ulimit).
+  // `output` receives its standard output.
   int Sim(const std::vector<std::string>& args, std::string* errors = nullptr,
-          const std::string& limits = "") {
+          const std::string& limits = "", const std::string& output = "/dev/null") {
     std::string command = limits + Quote(std::string(BOTLAB_BUILD_DIR) + "/botlab-sim");
     for (const std::string& a : args) command += " " + Quote(a);
     const std::string errPath = ScratchDir() + "/stderr.txt";
-    command += " >/dev/null 2>" + Quote(errPath);
+    command += " >" + Quote(output) + " 2>" + Quote(errPath);
     const int status = std::system(command.c_str());
     if (errors != nullptr) *errors = ReadFile(errPath);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -199,11 +200,51 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
       {"--autoplay-rounds", "0"},
       {"--autoplay-rounds", "two"},
       {"--record-keys"},
+      // Longer than thirty virtual days, or so long a number that it would never end.
+      {"--until", "2592001"},
+      {"--until", "1000000000"},
+      {"--until", std::string(300, '9')},
+      // An empty name names no file.
+      {"--state", ""},
+      {"--keys", ""},
+      {"--final-shot", ""},
+      {"--record-keys", ""},
+      {"--tones", ""},
+      {"--wav", ""},
+      {"--data", ""},
   };
   for (const auto& args : cases) {
     std::string errors;
     EXPECT_EQ(Sim(args, &errors), 2) << args[0];
     EXPECT_NE(errors.find("usage: botlab-sim"), std::string::npos) << args[0];
+  }
+}
+
+// What a refusal says: the option, what it wants, and the input quoted, its control bytes
+// escaped and its length cut, in one line.
+TEST_F(SimTest, RefusalsQuoteTheirInputInOneShortLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string first;  // the first line of standard error
+  };
+  const std::string huge(100000, '7');  // a single argument may be up to 128 KB
+  const std::vector<Case> cases = {
+      {{"--until", "1000000000"},
+       "botlab-sim: --until wants a number of seconds from 0 to 2592000 (30 days), not "
+       "\"1000000000\""},
+      {{"--state", ""}, "botlab-sim: --state wants a file name, not \"\""},
+      {{"--seed", "1\x1b[2J"},
+       "botlab-sim: --seed wants a whole number 0-4294967295, not \"1\\x1B[2J\""},
+      {{"--frob\tx\ny"}, "botlab-sim: unknown argument \"--frob\\tx\\ny\""},
+      {{"--until", huge},
+       "botlab-sim: --until wants a number of seconds from 0 to 2592000 (30 days), not \"" +
+           std::string(80, '7') + "...\" (100000 bytes)"},
+  };
+  for (const Case& c : cases) {
+    std::string errors;
+    EXPECT_EQ(Sim(c.args, &errors), 2) << c.first;
+    EXPECT_EQ(errors.substr(0, errors.find('\n')), c.first);
+    EXPECT_LT(errors.size(), 1000u);
   }
 }
 
@@ -220,11 +261,14 @@ TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
   };
   const std::string data = BuiltDataDir();
   const std::vector<Case> cases = {
-      {{"--tones", full}, 2, "botlab-sim: cannot write " + full},
-      {{"--state", full}, 2, "botlab-sim: cannot write " + full},
+      {{"--tones", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
+      {{"--state", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
       {{"--wav", full}, 2, "botlab-sim: cannot write " + full},
-      {{"--final-shot", full}, 2, "botlab-sim: cannot write " + full},
-      {{"--shot", "1:" + full}, 2, "botlab-sim: cannot write " + full},
+      {{"--final-shot", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
+      {{"--shot", "1:" + full},
+       2,
+       "botlab-sim: cannot write " + full + ": No space left on device"},
+      {{"--state", dir}, 2, "botlab-sim: cannot write " + dir + ": it is a folder"},
       {{"--keys", dir}, 2, "botlab-sim: the key script " + dir + " is a folder"},
       {{"--keys", dir + "/none"}, 2, "botlab-sim: cannot read the key script " + dir + "/none"},
       {{"--keys", "/dev/zero"}, 2, "botlab-sim: the key script /dev/zero is longer than 64 MB"},
@@ -289,6 +333,91 @@ TEST_F(SimTest, HelpVersionDataSearchAndNoOutputOfAFailedStart) {
   EXPECT_TRUE(ReadPng(dir + "/b.png", w, h, rgb));
 }
 
+// A full disk, for a process without the rights to mount a small one: the shell limits the
+// size of any file it writes to 1 KB, and a write past that fails ("File too large") instead
+// of ending the process.
+const std::string kFullDisk = "trap '' XFSZ; ulimit -f 1; ";
+
+// Every output on a full disk: the run exits 2 naming the file, the older file of the name
+// is still there as it was, and no temporary is left beside it.
+TEST_F(SimTest, OutputsOnAFullDiskLeaveTheOldFileWhole) {
+  const std::string dir = ScratchDir() + "/out";
+  const std::vector<std::string> options = {"--state", "--wav", "--final-shot", "--record-keys",
+                                            "--shot"};
+  for (const std::string& option : options) {
+    SCOPED_TRACE(option);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directory(dir);
+    const std::string file = dir + "/old";
+    std::ofstream(file) << "the old file\n";
+    std::vector<std::string> args = {"--data",  BuiltDataDir(), "--seed",    "5",
+                                     "--until", "200",          "--autoplay"};
+    args.push_back(option);
+    args.push_back(option == "--shot" ? "30:" + file : file);
+    std::string errors;
+    EXPECT_EQ(Sim(args, &errors, kFullDisk), 2);
+    EXPECT_EQ(errors.substr(0, errors.find('\n')),
+              "botlab-sim: cannot write " + file + (option == "--wav" ? "" : ": File too large"));
+    EXPECT_EQ(ReadFile(file), "the old file\n");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+      left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"old"});
+    // With room on the disk the same run replaces it.
+    EXPECT_EQ(Sim(args), 0);
+    EXPECT_NE(ReadFile(file), "the old file\n");
+  }
+}
+
+// The round lines go to standard output; a run that could not write them fails.
+TEST_F(SimTest, LostRoundLinesFailTheRun) {
+  std::string errors;
+  EXPECT_EQ(
+      Sim({"--data", BuiltDataDir(), "--seed", "5", "--autoplay-rounds", "1", "--until", "8000"},
+          &errors, "", "/dev/full"),
+      2);
+  EXPECT_EQ(errors, "botlab-sim: cannot write to standard output: No space left on device\n");
+  const std::string lines = ScratchDir() + "/rounds.txt";
+  EXPECT_EQ(
+      Sim({"--data", BuiltDataDir(), "--seed", "5", "--autoplay-rounds", "1", "--until", "8000"},
+          &errors, "", lines),
+      0);
+  EXPECT_EQ(ReadFile(lines).rfind("round 1: ", 0), 0u);
+}
+
+// The data tools write their files whole or not at all too.
+TEST_F(SimTest, DataToolsOnAFullDiskLeaveTheOldFileWhole) {
+  const std::string dir = ScratchDir() + "/tools";
+  std::filesystem::create_directories(dir);
+  const std::string source = BOTLAB_SOURCE_DIR "/data/";
+  const std::string build = BOTLAB_BUILD_DIR "/";
+  struct Case {
+    std::string command;  // the output file appended
+    std::string message;
+  };
+  const Case cases[] = {
+      {build + "mkdat " + Quote(source + "map.txt") + " " + Quote(source + "palettes.txt"),
+       "mkdat: cannot write "},
+      {build + "mkdwg " + Quote(source + "picture.txt"), "mkdwg: cannot write "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    const std::string file = dir + "/out", errors = dir + "/errors";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(file) << "the old file\n";
+    const std::string run = c.command + " " + Quote(file) + " 2>" + Quote(errors);
+    const int status = std::system((kFullDisk + run).c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+    EXPECT_EQ(ReadFile(errors).rfind(c.message + file + ": File too large", 0), 0u)
+        << ReadFile(errors);
+    EXPECT_EQ(ReadFile(file), "the old file\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // out, errors
+    EXPECT_EQ(std::system(run.c_str()), 0);
+    EXPECT_NE(ReadFile(file), "the old file\n");
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -329,6 +458,22 @@ TEST_F(SimTest, DataFileFaultsEndWithTheirExitCodeAndMessage) {
       {"a map that leaves five free floor cells",
        [&](const std::string& dir) { WriteMapWithFreeCells(dir + "/BOTLAB.DAT", 5); }, 1,
        "botlab: BOTLAB.DAT: the play-field has 5 free floor cells; the boxes need 8"},
+      // The game's own map with the ceiling over lift A's top stop taken away: its rider
+      // would be carried a storey past the stop, onto a box standing there.
+      {"a lift without the ceiling over its top stop",
+       [&](const std::string& dir) {
+         const std::string built = ReadFile(std::string(BOTLAB_BUILD_DIR) + "/BOTLAB.DAT");
+         datafile::DataFileContent content;
+         ASSERT_EQ(datafile::ParseDataFile({built.begin(), built.end()}, content), "");
+         content.rows[3][28] = ' ';  // row 4, column 29
+         std::ofstream out(dir + "/BOTLAB.DAT", std::ios::binary);
+         for (const std::string& row : content.rows) out << '"' << row << "\"\r\n";
+         for (int v : content.gamePalette) out << v << "\r\n";
+         for (int v : content.flashPalette) out << v << "\r\n";
+       },
+       1,
+       "botlab: BOTLAB.DAT: lift A: no ceiling '\xE2\x94\x80' at row 4, column 29 over its top "
+       "stop, so it would carry a rider past it"},
       {"both files grown huge after what the game reads",
        [&](const std::string& dir) {
          std::filesystem::resize_file(dir + "/BOTLAB.DAT", kHuge);

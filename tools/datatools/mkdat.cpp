@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/AtomicFile.h"
 #include "platform/Cp437.h"
 
 namespace {
@@ -139,10 +140,9 @@ int main(int argc, char** argv) {
     out += std::to_string(numbers[i]);
     out += (i % 8 == 7) ? "\r\n" : ",";
   }
-  std::ofstream file(argv[3], std::ios::binary | std::ios::trunc);
-  file.write(out.data(), static_cast<std::streamsize>(out.size()));
-  if (!file) {
-    std::fprintf(stderr, "mkdat: cannot write %s\n", argv[3]);
+  // Whole or not at all: a failed build leaves the old file, never half a new one.
+  if (const std::string error = WriteFileWhole(argv[3], out); !error.empty()) {
+    std::fprintf(stderr, "mkdat: %s\n", error.c_str());
     return 1;
   }
   return 0;

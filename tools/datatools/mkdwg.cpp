@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "hosts/AtomicFile.h"
+
 namespace {
 
 constexpr int kMaxBytes = 4000;
@@ -110,8 +112,9 @@ int main(int argc, char** argv) {
       }
     }
   }
-  std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file) return Fail(std::string("cannot write ") + argv[2]);
+  // Whole or not at all: a failed build leaves the old file, never half a new one.
+  const std::string error =
+      WriteFileWhole(argv[2], {reinterpret_cast<const char*>(out.data()), out.size()});
+  if (!error.empty()) return Fail(error);
   return 0;
 }

@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "hosts/AtomicFile.h"
 #include "hosts/DataFolders.h"
 #include "hosts/Machine.h"
 #include "hosts/Png.h"
+#include "hosts/Quoted.h"
 #include "hosts/ToneLog.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Ega.h"
@@ -85,8 +87,9 @@ struct Finished {
 
 // Ends a run that only printed: 0, or 2 when the standard output could not take it.
 Finished Printed() {
-  if (std::cout.flush()) return {0};
-  std::cerr << "botlab-sim: cannot write the standard output\n";
+  const std::string problem = StandardOutputProblem();
+  if (problem.empty()) return {0};
+  std::cerr << "botlab-sim: " << problem << "\n";
   return {2};
 }
 
@@ -124,15 +127,29 @@ void FindDataFolder(Options& o) {
   if (found.empty()) o.config.dataFolders = folders;
 }
 
+// The longest run: thirty virtual days, enough for the thousand rounds --autoplay-rounds
+// allows (about half an hour each), while a mistyped number of seconds is refused at once
+// rather than played for hours.
+constexpr double kMaxRunSeconds = 30 * 86400.0;
+
 double ParseSeconds(const std::string& text, const std::string& option) {
   double value = 0;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(first, last, value, std::chars_format::fixed);
-  if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value) || value < 0) {
-    throw BadArguments(option + " wants a number of seconds, 0 or more, not \"" + text + "\"");
+  if (text.empty() || ec != std::errc() || ptr != last || !std::isfinite(value) || value < 0 ||
+      value > kMaxRunSeconds) {
+    throw BadArguments(option + " wants a number of seconds from 0 to " +
+                       std::to_string(static_cast<long>(kMaxRunSeconds)) + " (30 days), not " +
+                       Quoted(text));
   }
   return value;
+}
+
+// A file or folder named on the command line: "" names nothing and is refused.
+std::string PathValue(const std::string& option, const std::string& text) {
+  if (text.empty()) throw BadArguments(option + " wants a file name, not \"\"");
+  return text;
 }
 
 Options ParseArguments(int argc, char** argv) {
@@ -155,34 +172,34 @@ Options ParseArguments(int argc, char** argv) {
       std::uint32_t seed = 0;
       const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), seed);
       if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
-        throw BadArguments("--seed wants a whole number 0-4294967295, not \"" + text + "\"");
+        throw BadArguments("--seed wants a whole number 0-4294967295, not " + Quoted(text));
       }
       o.config.seed = seed;
     } else if (arg == "--data") {
-      o.config.dataDir = value();
+      o.config.dataDir = PathValue(arg, value());
       o.dataGiven = true;
     } else if (arg == "--keys") {
-      o.keysPath = value();
+      o.keysPath = PathValue(arg, value());
     } else if (arg == "--until") {
       o.config.untilSeconds = ParseSeconds(value(), arg);
     } else if (arg == "--shot") {
       const std::string text = value();
       const std::size_t colon = text.find(':');
       if (colon == std::string::npos || colon + 1 >= text.size()) {
-        throw BadArguments("--shot wants SECONDS:FILE.png, not \"" + text + "\"");
+        throw BadArguments("--shot wants SECONDS:FILE.png, not " + Quoted(text));
       }
       Shot shot;
       shot.second = ParseSeconds(text.substr(0, colon), arg);
       shot.path = text.substr(colon + 1);
       o.shots.push_back(shot);
     } else if (arg == "--final-shot") {
-      o.finalShot = value();
+      o.finalShot = PathValue(arg, value());
     } else if (arg == "--state") {
-      o.statePath = value();
+      o.statePath = PathValue(arg, value());
     } else if (arg == "--tones") {
-      o.tonesPath = value();
+      o.tonesPath = PathValue(arg, value());
     } else if (arg == "--wav") {
-      o.wavPath = value();
+      o.wavPath = PathValue(arg, value());
     } else if (arg == "--no-play-display") {
       o.config.playDisplay = false;
     } else if (arg == "--autoplay") {
@@ -193,34 +210,33 @@ Options ParseArguments(int argc, char** argv) {
       const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), rounds);
       if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || rounds < 1 ||
           rounds > 1000) {
-        throw BadArguments("--autoplay-rounds wants a whole number 1-1000, not \"" + text + "\"");
+        throw BadArguments("--autoplay-rounds wants a whole number 1-1000, not " + Quoted(text));
       }
       o.autoplay = true;
       o.autoplayRounds = rounds;
     } else if (arg == "--record-keys") {
-      o.recordPath = value();
+      o.recordPath = PathValue(arg, value());
     } else if (arg == "--write-on-error") {
       o.writeOnError = true;
     } else {
-      throw BadArguments("unknown argument \"" + arg + "\"");
+      throw BadArguments("unknown argument " + Quoted(arg));
     }
   }
   return o;
 }
 
-// Writes `text` to `path`, checked at the close, where a full disk is often first told.
+// Writes `text` to `path` whole or not at all: an older file stays when the write fails.
 bool WriteTextFile(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-  out.close();
-  if (out) return true;
-  std::cerr << "botlab-sim: cannot write " << path << "\n";
+  const std::string error = WriteFileWhole(path, text);
+  if (error.empty()) return true;
+  std::cerr << "botlab-sim: " << error << "\n";
   return false;
 }
 
 bool WriteShot(const Shot& shot) {
-  if (WritePng(shot.path, shot.width, shot.height, shot.rgb)) return true;
-  std::cerr << "botlab-sim: cannot write " << shot.path << "\n";
+  std::string error;
+  if (WritePng(shot.path, shot.width, shot.height, shot.rgb, &error)) return true;
+  std::cerr << "botlab-sim: " << error << "\n";
   return false;
 }
 
@@ -380,9 +396,18 @@ int Run(const Options& o) {
   return code;
 }
 
-}  // namespace
+// What went to standard output (the round lines a sweep reads) must have arrived: a run
+// whose lines were lost ends with 2, like any other output that could not be written. A run
+// that failed already has said why in its one line.
+int CheckStandardOutput(int code) {
+  if (code != 0) return code;
+  const std::string problem = StandardOutputProblem();
+  if (problem.empty()) return code;
+  std::cerr << "botlab-sim: " << problem << "\n";
+  return 2;
+}
 
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
   try {
     Options options = ParseArguments(argc, argv);
     FindDataFolder(options);
@@ -394,3 +419,7 @@ int main(int argc, char** argv) {
     return 2;
   }
 }
+
+}  // namespace
+
+int main(int argc, char** argv) { return CheckStandardOutput(Main(argc, argv)); }

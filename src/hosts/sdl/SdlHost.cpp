@@ -2,7 +2,10 @@
 #include "hosts/sdl/SdlHost.h"
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "hosts/AtomicFile.h"
 #include "hosts/DataFolders.h"
 #include "hosts/Demo.h"
 #include "hosts/Letterbox.h"
@@ -124,6 +128,18 @@ SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
   return texture;
 }
 
+// A hang-up (the terminal closed) ends the run the way closing the window does, with the
+// settings saved; SDL turns SIGTERM and SIGINT into a quit event itself.
+volatile std::sig_atomic_t hungUp = 0;
+void OnHangUp(int) { hungUp = 1; }
+
+// The host whose settings an exit outside the close still saves: the display library ends
+// the process through exit() when the display goes away under it.
+std::atomic<SdlHost*> liveHost{nullptr};
+void SaveAtExit() {
+  if (SdlHost* host = liveHost.load(); host != nullptr) host->SaveSettingsOnce();
+}
+
 std::string PictureFolder() {
   return PicturesFolder(std::getenv("XDG_PICTURES_DIR"), std::getenv("XDG_CONFIG_HOME"),
                         std::getenv("HOME"));
@@ -166,7 +182,7 @@ SdlHost::SdlHost(const LaunchOptions& options)
 
   settingsPath_ = SettingsPath(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
   if (!settingsPath_.empty()) {
-    const std::string warning = LoadSettings(settingsPath_, settings_);
+    const std::string warning = LoadSettings(settingsPath_, settings_, &settingsFile_);
     if (!warning.empty()) {
       std::fprintf(stderr, "botlab: settings %s: left at the default\n", warning.c_str());
     }
@@ -175,12 +191,33 @@ SdlHost::SdlHost(const LaunchOptions& options)
     settings_.width = options_.windowWidth;
     settings_.height = options_.windowHeight;
   }
+  // The options hold for this run only: they change what the window starts with, and only
+  // what the player changes in the window is written back.
   if (options_.fullscreen) settings_.fullscreen = true;
   if (options_.mute) settings_.mute = true;
   soundSwitch_ = SoundSwitch(settings_.mute);
+
+  struct sigaction hangUp {};
+  hangUp.sa_handler = OnHangUp;
+  sigemptyset(&hangUp.sa_mask);
+  sigaction(SIGHUP, &hangUp, nullptr);
+  static const bool registered = std::atexit(SaveAtExit) == 0;
+  (void)registered;
+  liveHost.store(this);
 }
 
-SdlHost::~SdlHost() { Close(); }
+SdlHost::~SdlHost() {
+  Close();
+  SdlHost* self = this;
+  liveHost.compare_exchange_strong(self, nullptr);
+}
+
+void SdlHost::SaveSettingsOnce() {
+  if (settingsSaved_ || settingsPath_.empty() || !changed_.Any()) return;
+  settingsSaved_ = true;
+  const std::string error = SaveSettings(settingsPath_, settings_, settingsFile_, changed_);
+  if (!error.empty()) std::fprintf(stderr, "botlab: settings not kept: %s\n", error.c_str());
+}
 
 void SdlHost::DestroyTextures() {
   if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -274,13 +311,24 @@ void SdlHost::FitFrameToScreen() {
   }
 }
 
+void SdlHost::RememberMute() {
+  if (soundSwitch_.Remembered() != settings_.mute) changed_.mute = true;
+  settings_.mute = soundSwitch_.Remembered();
+}
+
+void SdlHost::FramePlace(int& x, int& y) const {
+  // The frame's place, which is what the window manager is given back next time.
+  SDL_GetWindowPosition(window_, &x, &y);
+  int top = 0, left = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
+    x -= left;
+    y -= top;
+  }
+}
+
 void SdlHost::Close() {
   if (window_ == nullptr) return;
-  settings_.mute = soundSwitch_.Remembered();
-  if (!settingsPath_.empty()) {
-    const std::string error = SaveSettings(settingsPath_, settings_);
-    if (!error.empty()) std::fprintf(stderr, "botlab: settings not kept: %s\n", error.c_str());
-  }
+  SaveSettingsOnce();
   DestroyTextures();
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
   SDL_DestroyWindow(window_);
@@ -379,7 +427,7 @@ void SdlHost::WatchSoundAnswer() {
   answerSeen_ = true;
   soundSwitch_.Answered(answer > 0, !keys_.feed().Active());
   if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
-  settings_.mute = soundSwitch_.Remembered();
+  RememberMute();
   needPresent_ = true;
 }
 
@@ -405,6 +453,7 @@ void SdlHost::HoldWhilePaused() {
 }
 
 void SdlHost::PumpEvents() {
+  if (hungUp != 0) closed_ = true;
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) HandleEvent(event);
 }
@@ -462,7 +511,7 @@ void SdlHost::Act(WindowAction action) {
     case WindowAction::Mute:
       Note(soundSwitch_.Toggle());
       if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
-      settings_.mute = soundSwitch_.Remembered();
+      RememberMute();
       break;
     case WindowAction::Pause:
     case WindowAction::Help:
@@ -503,6 +552,7 @@ void SdlHost::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   settings_.fullscreen = !full;
+  changed_.fullscreen = true;
   needPresent_ = true;
 }
 
@@ -514,16 +564,27 @@ void SdlHost::SaveScreenshot() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   const std::filesystem::path folder = PictureFolder();
-  std::filesystem::path path = folder / (std::string("botlab-") + stamp + ".png");
-  std::error_code error;
-  for (int n = 2; std::filesystem::exists(path, error) && n < 100; ++n) {
-    path = folder / (std::string("botlab-") + stamp + "-" + std::to_string(n) + ".png");
-  }
   // The card's own picture at its own size, without the window's overlays.
-  if (WritePng(path.string(), ega_->Width(), ega_->Height(), ega_->RenderRgb(false))) {
-    Note("Screenshot saved: " + path.string());
+  const std::vector<std::uint8_t> png =
+      EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false));
+  // A new name for every shot: a file of the name, even one made meanwhile, is never replaced.
+  std::string name, reason = "no picture to write";
+  for (int n = 1; !png.empty() && n < 100; ++n) {
+    name = std::string("botlab-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
+    AtomicFile file((folder / name).string(), AtomicFile::Mode::Keep);
+    if (file.Write(png.data(), png.size()) && file.Commit()) {
+      reason.clear();
+      break;
+    }
+    reason = file.Reason();
+    if (!file.Exists()) break;
+  }
+  // The note leads with the outcome and the file's own name, which fit however long the
+  // folder; a refusal says why.
+  if (reason.empty()) {
+    Note("Screenshot saved: " + name);
   } else {
-    Note("Screenshot not saved: cannot write " + path.string());
+    Note("Screenshot NOT saved: " + reason);
   }
 }
 
@@ -546,14 +607,16 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_MOVED:
       FitFrameToScreen();
       if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
-        SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
-        // The frame's place, which is what the window manager is given back next time.
-        int top = 0, left = 0;
-        SDL_GetWindowPosition(window_, &settings_.x, &settings_.y);
-        if (SDL_GetWindowBordersSize(window_, &top, &left, nullptr, nullptr) == 0) {
-          settings_.x -= left;
-          settings_.y -= top;
+        // Only a real change is the player's: the window system reports the size and place
+        // it gave the new window, too.
+        int w = 0, h = 0, x = 0, y = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        FramePlace(x, y);
+        if (w != settings_.width || h != settings_.height) changed_.size = true;
+        if (event.event == SDL_WINDOWEVENT_MOVED && (x != settings_.x || y != settings_.y)) {
+          changed_.position = true;
         }
+        settings_.width = w, settings_.height = h, settings_.x = x, settings_.y = y;
       }
       needPresent_ = true;
       break;

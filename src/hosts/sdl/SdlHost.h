@@ -48,6 +48,9 @@ class SdlHost : public Host {
   bool Open(Ega& ega, std::string& error);
   // Remembers the window's settings and closes it.
   void Close();
+  // Writes what the player changed in the window to the settings file, once a run: at the
+  // close, or when the program exits some other way (the display gone, a hang-up).
+  void SaveSettingsOnce();
   // The sound path the mute switch and the pause act on (null: none).
   void AttachSound(SdlAudio* sound);
   // There is no sound device: F2 says so instead of switching a sound nobody hears.
@@ -78,6 +81,9 @@ class SdlHost : public Host {
   LaunchOptions options_;
   WindowSettings settings_;
   std::string settingsPath_;
+  SettingsFile settingsFile_;  // the file as read, written back around the changes
+  SettingsChanges changed_;    // what the player changed in the window
+  bool settingsSaved_ = false;
   Ega* ega_ = nullptr;
   SdlAudio* sound_ = nullptr;
   SDL_Window* window_ = nullptr;
@@ -143,6 +149,11 @@ class SdlHost : public Host {
   void SyncPause();
   void Note(const std::string& text);
   void SaveScreenshot();
+  // Takes the sound switch's remembered mute into the settings, noting a change of it.
+  void RememberMute();
+  // The place of the window's frame (the window less its borders), as the window manager
+  // is given it back.
+  void FramePlace(int& x, int& y) const;
   void ToggleFullscreen();
   void PumpEvents();
   // While the game is paused: keeps the window alive until it resumes or closes.

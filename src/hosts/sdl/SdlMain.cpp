@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autopilot/Autopilot.h"
+#include "hosts/AtomicFile.h"
 #include "hosts/CommandLine.h"
 #include "hosts/HelpPage.h"
 #include "hosts/Machine.h"
@@ -87,17 +88,25 @@ int SoundAnswer() {
   return G.SoundSetting > 0 ? 1 : 0;
 }
 
+// The help and the version reach standard output whole, or the exit says they did not.
+int PrintAndExit(const std::string& text) {
+  std::fputs(text.c_str(), stdout);
+  if (const std::string problem = StandardOutputProblem(); !problem.empty()) {
+    std::fprintf(stderr, "botlab: %s\n", problem.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const ParsedCommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case ParsedCommandLine::Action::Help:
-      std::fputs(UsageText().c_str(), stdout);
-      return 0;
+      return PrintAndExit(UsageText());
     case ParsedCommandLine::Action::Version:
-      std::fputs(VersionText().c_str(), stdout);
-      return 0;
+      return PrintAndExit(VersionText());
     case ParsedCommandLine::Action::Refuse:
       std::fprintf(stderr, "botlab: %s\n%s", line.error.c_str(), HintText().c_str());
       return 2;
