@@ -1,8 +1,10 @@
 // The map checker on the built BOTLAB.DAT, and on copies of its rows with one requirement
 // broken, so that the checker is seen to catch each kind of fault.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,6 +44,39 @@ TEST(MapCheck, TheToolPassesTheBuiltFile) {
   const std::string command =
       std::string(BOTLAB_BUILD_DIR) + "/mapcheck " + BOTLAB_BUILD_DIR + "/BOTLAB.DAT";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// What the tool is given that is no data file: it reads as the loader does, no more than the
+// loader's bound of any file, and says what is wrong in one line with exit code 1.
+TEST(MapCheck, TheToolRefusesWhatIsNoDataFileInBoundedTime) {
+  const std::string dir = ::testing::TempDir() + "mapcheck-faults";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string huge = dir + "/huge.dat";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, std::uintmax_t{3} << 30);  // sparse: no disk is used
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {dir, "mapcheck: " + dir + " cannot be read"},
+      {"/dev/zero", "mapcheck: /dev/zero cannot be read"},
+      {dir + "/none", "mapcheck: " + dir + "/none cannot be read"},
+      {huge, "mapcheck: " + huge +
+                 ": its 57 items run past the first 1048576 bytes, all of the file the game reads"},
+  };
+  for (const Case& c : cases) {
+    const std::string errors = dir + "/errors.txt";
+    const std::string command = "timeout 60 " + std::string(BOTLAB_BUILD_DIR) + "/mapcheck '" +
+                                c.path + "' 2>'" + errors + "'";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.path;
+    std::ifstream in(errors);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, c.message + "\n") << c.path;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(MapCheck, CatchesEachBrokenRequirement) {

@@ -1,8 +1,12 @@
 // The window's command line: every option alone and together, values in both spellings, and
 // the refusals that must end in the usage text rather than a started game.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +106,45 @@ TEST(CommandLineTest, ParsesEveryOptionAndRefusesTheRest) {
     EXPECT_EQ(parsed.options.windowHeight, c.expected.windowHeight);
     EXPECT_EQ(parsed.options.dataDir, c.expected.dataDir);
     EXPECT_EQ(parsed.options.seed, c.expected.seed);
+  }
+}
+
+// A refusal quotes what it was given: control bytes escaped, a huge token cut short.
+TEST(CommandLineTest, RefusalsQuoteTheirInput) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {{std::string("--a\0b", 5)}, "unknown option \"--a\\x00b\""},
+      {{"\x1b]0;title\x07"}, "unknown option \"\\x1B]0;title\\x07\""},
+      {{"--window", "1x1\r"},
+       "--window wants WIDTHxHEIGHT from 320x240 to 16384x16384, not \"1x1\\r\""},
+      {{std::string(10 << 20, 'w')},
+       "unknown option \"" + std::string(80, 'w') + "...\" (10485760 bytes)"},
+      {{"--mute=\x7f"}, "option \"--mute\" takes no value"},
+  };
+  for (const Case& c : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(c.args);
+    EXPECT_EQ(parsed.action, Action::Refuse);
+    EXPECT_EQ(parsed.error, c.error);
+  }
+}
+
+// The help and the version must reach standard output; when they cannot, the program says
+// so in one line and exits 2.
+TEST(CommandLineTest, HelpAndVersionToAFullOutputFail) {
+  for (const char* option : {"--help", "--version"}) {
+    const std::string errors = ::testing::TempDir() + "botlab-errors.txt";
+    const std::string command =
+        std::string(BOTLAB_BUILD_DIR) + "/botlab " + option + " >/dev/full 2>" + errors;
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << option;
+    std::ifstream in(errors);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "botlab: cannot write to standard output: No space left on device\n");
+    const std::string fine = std::string(BOTLAB_BUILD_DIR) + "/botlab " + option + " >/dev/null";
+    EXPECT_EQ(std::system(fine.c_str()), 0) << option;
   }
 }
 

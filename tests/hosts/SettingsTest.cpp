@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/Settings.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 namespace {
@@ -119,6 +120,98 @@ TEST_F(SettingsTest, FilesMissingUnreadableAndSaved) {
   // A folder in the way of the file's folder: the error is told, nothing thrown.
   std::ofstream(dir + "/blocked") << "x";
   EXPECT_NE(SaveSettings(dir + "/blocked/botlab/settings.ini", saved), "");
+}
+
+// Writing back: only the changed keys' lines change; what the game does not know stays.
+TEST(SettingsMergeTest, WritesOnlyTheChangesAndKeepsEverythingElse) {
+  WindowSettings s = Make(1280, 960, 10, 20, true, true);
+  SettingsChanges size, mute, none, all = SettingsChanges::All();
+  size.size = true;
+  mute.mute = true;
+  struct Case {
+    const char* name;
+    std::string text;
+    SettingsChanges changed;
+    std::string expected;
+  };
+  const std::string own =
+      "# mine\n[window]\nwidth = 800 ; narrow\ncolour = red\n[joystick]\nport = 2\n";
+  const std::vector<Case> cases = {
+      {"nothing changed", own, none, own},
+      {"the size, in place; height added at the end of its section", own, size,
+       "# mine\n[window]\nwidth = 1280\ncolour = red\nheight = 960\n[joystick]\nport = 2\n"},
+      {"the mute switch: a new section at the end", own, mute, own + "[sound]\nmute = yes\n"},
+      {"windows line ends kept", "[window]\r\nwidth = 800\r\n", size,
+       "[window]\r\nwidth = 1280\r\nheight = 960\r\n"},
+      {"no line end at the end", "[sound]\nmute = no", mute, "[sound]\nmute = yes\n"},
+      {"a key outside its section is not the window's", "width = 5\n", size,
+       "width = 5\n[window]\nwidth = 1280\nheight = 960\n"},
+      {"a line the parser refused is rewritten when its key changes",
+       "[window]\nwidth = wide\nnonsense line\n", size,
+       "[window]\nwidth = 1280\nnonsense line\nheight = 960\n"},
+      {"an empty file", "", all,
+       "[window]\nwidth = 1280\nheight = 960\nx = 10\ny = 20\nfullscreen = yes\n[sound]\nmute = "
+       "yes\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MergeSettings(c.text, s, c.changed), c.expected) << c.name;
+  }
+}
+
+TEST_F(SettingsTest, ReadsWithinABoundAndLeavesWhatItCannotReadAlone) {
+  const std::string dir = ScratchDir();
+  WindowSettings s;
+  SettingsFile file;
+  // Longer than the bound: not read, and never written over.
+  const std::string big = dir + "/big.ini";
+  const std::string bigText = "[window]\nwidth = 1000\n" + std::string(kSettingsMaxBytes, '#');
+  std::ofstream(big) << bigText;
+  EXPECT_EQ(LoadSettings(big, s, &file),
+            big + " is longer than " + std::to_string(kSettingsMaxBytes) + " bytes; not read");
+  EXPECT_EQ(s.width, WindowSettings().width);
+  EXPECT_FALSE(file.writable);
+  EXPECT_NE(SaveSettings(big, s, file), "");
+  EXPECT_EQ(ReadFile(big), bigText);
+  // Just within it: read.
+  const std::string head = "[window]\nwidth = 1000\n";
+  std::ofstream(big, std::ios::trunc) << head << std::string(kSettingsMaxBytes - head.size(), '#');
+  EXPECT_EQ(std::filesystem::file_size(big), kSettingsMaxBytes);
+  EXPECT_EQ(LoadSettings(big, s, &file), "");
+  EXPECT_EQ(s.width, 1000);
+  EXPECT_TRUE(file.writable);
+  // A folder where the file should be is no file, and stays.
+  std::filesystem::create_directories(dir + "/folder.ini");
+  EXPECT_NE(LoadSettings(dir + "/folder.ini", s, &file), "");
+  EXPECT_FALSE(file.writable);
+  // A huge line gives a short warning, its bytes quoted.
+  const std::string line = dir + "/line.ini";
+  std::ofstream(line) << "[window]\n\x1b[31m" << std::string(60000, 'w') << "\n";
+  const std::string warning = LoadSettings(line, s, &file);
+  EXPECT_LT(warning.size(), 300u) << warning;
+  EXPECT_NE(warning.find("line 2: \"\\x1B[31mwww"), std::string::npos) << warning;
+  EXPECT_EQ(warning.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(file.writable);
+}
+
+// A run that started with one-off options and changed nothing else writes nothing of them.
+TEST_F(SettingsTest, AFirstFileHoldsOnlyWhatThePlayerChanged) {
+  const std::string path = ScratchDir() + "/cfg/settings.ini";
+  WindowSettings s;
+  SettingsFile file;
+  LoadSettings(path, s, &file);
+  EXPECT_TRUE(file.writable);
+  s.mute = true;                      // --mute
+  s.width = 16384, s.height = 16384;  // --window
+  SettingsChanges changed;
+  changed.fullscreen = true;  // F11
+  s.fullscreen = true;
+  ASSERT_EQ(SaveSettings(path, s, file, changed), "");
+  WindowSettings read;
+  EXPECT_EQ(LoadSettings(path, read), "");
+  EXPECT_TRUE(read.fullscreen);
+  EXPECT_FALSE(read.mute);
+  EXPECT_EQ(read.width, WindowSettings().width);
+  EXPECT_EQ(ReadFile(path).find("mute"), std::string::npos);
 }
 
 }  // namespace

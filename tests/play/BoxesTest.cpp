@@ -66,19 +66,33 @@ INSTANTIATE_TEST_SUITE_P(Loads, CarryLimit,
                                            LimitCase{50, "123", true}, LimitCase{100, "123", false},
                                            LimitCase{400, "", false}, LimitCase{399, "", true}));
 
-// On the ground floor a round goes on with the charge spent below nothing: that is no
-// battery, not a free hand, and four boxes carried stay four.
-TEST_F(Boxes, ChargeBelowNothingGivesNoFifthHand) {
-  FactoryRound(73);
-  ClearBoxesFromRow(23);
-  GiveBoxes("1234");
-  PutBox('8', 23, 49);
-  PlacePlayer(23, 47);
-  SetCharge(-5);
-  PlayFor("Right Up", 1);
-  EXPECT_EQ(G.BoxesCarried, 4);
-  EXPECT_EQ(G.PlayerCol, 47);
-  EXPECT_TRUE(Shows(25, 4, " You can't carry any more things! ", 14));
+// On the ground floor the charge may go below zero (the machinery and the Rover go on taking
+// it): a negative charge is worth no batteries, so four boxes still fill the player's hands.
+TEST_F(Boxes, ANegativeChargeNeverMakesRoomForAFifthBox) {
+  struct Case {
+    int charge;
+    std::string carried;
+    bool takes;
+  };
+  const Case cases[] = {{-115, "1234", false},
+                        {-5, "1234", false},
+                        {-1, "1234", false},
+                        {-115, "123", true},
+                        {-300, "12", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.charge) + " with " + c.carried);
+    FactoryRound(73);
+    ClearBoxesFromRow(23);
+    GiveBoxes(c.carried);
+    PutBox('8', 23, 49);
+    PlacePlayer(23, 47);
+    SetCharge(c.charge);
+    PlayFor("Right Up", 1);
+    EXPECT_EQ(G.BoxesCarried, static_cast<int>(c.carried.size()) + c.takes);
+    EXPECT_EQ(G.PlayerCol, c.takes ? 49 : 47);
+    EXPECT_EQ(Shows(25, 4, " You can't carry any more things! ", 14), !c.takes);
+    EXPECT_EQ(CellAt(23, 49), c.takes ? "D " : "8 ");
+  }
 }
 
 struct PutCase {

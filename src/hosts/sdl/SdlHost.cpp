@@ -288,6 +288,13 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   }
   SDL_StartTextInput();
   Present(RealSeconds());
+  // Where the window system put the window and how large it made it: its own choice, not
+  // the player's, which later moves and resizes are told from.
+  SDL_PumpEvents();
+  if (!settings_.fullscreen) {
+    FramePlace(settings_.x, settings_.y);
+    SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
+  }
   return true;
 }
 
