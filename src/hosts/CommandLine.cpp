@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "hosts/Quoted.h"
+#include "platform/Quoted.h"
 
 #ifndef BOTLAB_VERSION
 #define BOTLAB_VERSION "unknown"

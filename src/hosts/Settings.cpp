@@ -10,7 +10,7 @@
 
 #include "hosts/AtomicFile.h"
 #include "hosts/CommandLine.h"
-#include "hosts/Quoted.h"
+#include "platform/Quoted.h"
 
 namespace {
 

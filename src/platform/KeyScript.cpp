@@ -6,6 +6,7 @@
 
 #include "platform/Cp437.h"
 #include "platform/KeyCodes.h"
+#include "platform/Quoted.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
     const std::string& token = t.text;
     const int line = t.line;
     auto fail = [&](const std::string& why) {
-      throw std::invalid_argument("key script line " + std::to_string(line) + ": \"" + token +
-                                  "\": " + why);
+      throw std::invalid_argument("key script line " + std::to_string(line) + ": " + Quoted(token) +
+                                  ": " + why);
     };
     KeyScriptItem item;
     if (token.size() == 1) {

@@ -220,6 +220,13 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
   }
 }
 
+// Writes a key script into the scratch folder; returns its path.
+std::string KeysFile(const std::string& text) {
+  const std::string path = ::testing::TempDir() + "quoted.keys";
+  std::ofstream(path) << text << "\n";
+  return path;
+}
+
 // What a refusal says: the option, what it wants, and the input quoted, its control bytes
 // escaped and its length cut, in one line.
 TEST_F(SimTest, RefusalsQuoteTheirInputInOneShortLine) {
@@ -236,6 +243,10 @@ TEST_F(SimTest, RefusalsQuoteTheirInputInOneShortLine) {
       {{"--seed", "1\x1b[2J"},
        "botlab-sim: --seed wants a whole number 0-4294967295, not \"1\\x1B[2J\""},
       {{"--frob\tx\ny"}, "botlab-sim: unknown argument \"--frob\\tx\\ny\""},
+      {{"--keys", KeysFile("a\x1b[0m b")},
+       "botlab-sim: " + KeysFile("a\x1b[0m b") +
+           ": key script line 1: \"a\\x1B[0m\": not a key (one character, or Esc "
+           "Enter Tab ShiftTab Left Right Up Down Space Backspace, or +seconds)"},
       {{"--until", huge},
        "botlab-sim: --until wants a number of seconds from 0 to 2592000 (30 days), not \"" +
            std::string(80, '7') + "...\" (100000 bytes)"},

@@ -11,9 +11,10 @@
 // then with no, and prints one line per round; --record-keys writes every key typed as a key
 // script that replays the run with --keys.
 //
+// --until is at most thirty virtual days. Every output file is written whole or not at all.
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
 // data-file error (then no output file is written), 2 for bad arguments or an output that
-// could not be written.
+// could not be written (standard output included).
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -31,12 +32,12 @@
 #include "hosts/DataFolders.h"
 #include "hosts/Machine.h"
 #include "hosts/Png.h"
-#include "hosts/Quoted.h"
 #include "hosts/ToneLog.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Ega.h"
 #include "platform/Host.h"
 #include "platform/KeyScript.h"
+#include "platform/Quoted.h"
 #include "platform/ToneQueue.h"
 #include "shell/GameState.h"
 #include "shell/Shell.h"

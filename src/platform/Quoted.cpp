@@ -1,4 +1,4 @@
-#include "hosts/Quoted.h"
+#include "platform/Quoted.h"
 
 #include <cstdio>
 
