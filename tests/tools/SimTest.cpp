@@ -2,6 +2,7 @@
 // the play display ends through the end path with the flashed message, bad arguments are
 // refused with a usage line.
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -222,7 +223,7 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
 
 // Writes a key script into the scratch folder; returns its path.
 std::string KeysFile(const std::string& text) {
-  const std::string path = ::testing::TempDir() + "quoted.keys";
+  const std::string path = ::testing::TempDir() + "quoted-" + std::to_string(getpid()) + ".keys";
   std::ofstream(path) << text << "\n";
   return path;
 }
