@@ -1,6 +1,5 @@
 #include "hosts/Settings.h"
 
-#include <array>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
