@@ -59,4 +59,27 @@ TEST(DomKeysTest, BrowserKeysTypeThePcKeystrokes) {
   for (const DomCase& c : cases) EXPECT_EQ(KeystrokeFor(DomKeyPress(c.key)), c.keystroke) << c.name;
 }
 
+// Where the layout types a character the game cannot take for the key (a Cyrillic letter,
+// AZERTY's unshifted digit row), the key counts by its place; elsewhere the layout's own.
+TEST(DomKeysTest, KeysTheLayoutCannotNameCountByTheirPlace) {
+  const std::vector<DomCase> cases = {
+      {"AZERTY & is 1", {"Digit1", "&"}, "1"},
+      {"AZERTY \xc3\xa9 is 2", {"Digit2", "\xc3\xa9"}, "2"},
+      {"AZERTY \xc3\xa0 is 0", {"Digit0", "\xc3\xa0"}, "0"},
+      {"AZERTY Shift+& is the layout's 1", {"Digit1", "1", true}, "1"},
+      {"Shift+1 stays !", {"Digit1", "!", true}, "!"},
+      {"Cyrillic \xd1\x84 is a", {"KeyA", "\xd1\x84"}, "a"},
+      {"Cyrillic Shift+\xd0\xa4 is A", {"KeyA", "\xd0\xa4", true}, "A"},
+      {"Cyrillic \xd0\xb8 is b", {"KeyB", "\xd0\xb8"}, "b"},
+      {"Cyrillic Ctrl+\xd1\x84 is Ctrl+A", {"KeyA", "\xd1\x84", false, true}, "\x01"},
+      {"Greek \xce\xb1 is a, though code page 437 has it", {"KeyA", "\xce\xb1"}, "a"},
+      {"AZERTY a on KeyQ stays a", {"KeyQ", "a"}, "a"},
+      {"AZERTY , on KeyM stays ,", {"KeyM", ","}, ","},
+      {"a dead key on a letter types nothing", {"KeyA", "Dead"}, ""},
+      {"Alt+\xd1\x84 is the browser's", {"KeyA", "\xd1\x84", false, false, true}, ""},
+      {"\xc3\xa9 on Quote stays \xc3\xa9", {"Quote", "\xc3\xa9"}, "\x82"},
+  };
+  for (const DomCase& c : cases) EXPECT_EQ(KeystrokeFor(DomKeyPress(c.key)), c.keystroke) << c.name;
+}
+
 }  // namespace

@@ -56,6 +56,26 @@ char32_t OneCharacter(std::string_view key) {
   return cp;
 }
 
+// The letter or digit printed on the key's place on a US keyboard, where the layout types
+// something there that the game cannot read as that key: a letter of another alphabet
+// (Cyrillic, Greek) on a letter key, or AZERTY's "&" or "é" on the unshifted digit row (the
+// game calls the car by the digits and runs the lifts by the letters, whatever the layout).
+// 0 when the layout's own character stands.
+char32_t PhysicalCharacter(const DomKey& dom, char32_t typed) {
+  const std::string_view code = dom.code;
+  if (code.size() != 4 && code.size() != 6) return 0;
+  const char last = code.back();
+  if (code.size() == 4 && code.substr(0, 3) == "Key" && last >= 'A' && last <= 'Z') {
+    if (typed < 0x80) return 0;  // a letter or a sign of this layout's own
+    return static_cast<char32_t>(last - 'A' + 'a');
+  }
+  if (code.size() == 6 && code.substr(0, 5) == "Digit" && last >= '0' && last <= '9') {
+    if (dom.shift || (typed >= U'0' && typed <= U'9')) return 0;
+    return static_cast<char32_t>(last);
+  }
+  return 0;
+}
+
 }  // namespace
 
 KeyPress DomKeyPress(const DomKey& dom) {
@@ -72,6 +92,11 @@ KeyPress DomKeyPress(const DomKey& dom) {
     return press;
   }
   if (press.key != HostKey::None || typed == 0 || dom.alt || dom.meta) return press;
+  if (const char32_t physical = PhysicalCharacter(dom, typed); physical != 0) {
+    press.key = physical >= U'0' && physical <= U'9' ? HostKey::Text : HostKey::Letter;
+    press.character = physical;
+    return press;
+  }
   if ((typed >= U'a' && typed <= U'z') || (typed >= U'A' && typed <= U'Z')) {
     // A capital without Shift (or a small letter with it) means Caps Lock is on.
     const bool capital = typed <= U'Z';

@@ -32,6 +32,34 @@ EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
 EM_JS(void, PageShowDemo, (int playing, const char* banner, const char* note),
       { window.botlab.showDemo(Boolean(playing), UTF8ToString(banner), UTF8ToString(note)); });
+EM_JS(void, PageShowPaused, (int paused, int byPlayer),
+      { window.botlab.showPaused(paused != 0, byPlayer != 0); });
+EM_JS(void, PageTyped, (const char* keystroke, int length),
+      { window.botlab.typed(Array.from(HEAPU8.subarray(keystroke, keystroke + length))); });
+EM_JS(void, PageSpeakerTones, (const double* events, int count, double now), {
+  window.botlab.speakerTones(HEAPF64.subarray(events >> 3, (events >> 3) + count * 4), now);
+});
+// A sleep of the page that a key, a touch or a change of pause ends early (PageWake): the
+// game hears of a key at once, not at the end of the wait it was in.
+EM_JS(void, PageSleep, (double ms), {
+  Asyncify.handleSleep(function(wakeUp) {
+    let done = false;
+    const wake = function() {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      if (window.botlab.wake == wake) window.botlab.wake = null;
+      wakeUp();
+    };
+    const timer = setTimeout(wake, ms);
+    window.botlab.wake = wake;
+  });
+});
+// Called from an event handler, while the game sleeps: it resumes once the handler is done.
+EM_JS(void, PageWake, (), {
+  const wake = window.botlab.wake;
+  if (wake) Promise.resolve().then(wake);
+});
 
 int OnKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
   const DomKey key{event->code,         event->key,         event->shiftKey != 0,
@@ -44,20 +72,35 @@ int OnKeyUp(int, const EmscriptenKeyboardEvent* event, void* host) {
   return 0;
 }
 
-int OnBlur(int, const EmscriptenFocusEvent*, void* host) {
-  static_cast<WebHost*>(host)->LoseFocus();
-  return 0;
+bool IsArrow(std::string_view code) {
+  return code == "ArrowUp" || code == "ArrowDown" || code == "ArrowLeft" || code == "ArrowRight";
 }
 
 }  // namespace
 
-// The page's audio node calls these.
+// The page's script calls these.
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void BotlabStartAudio(int sampleRate, int bufferSamples) {
   if (gHost != nullptr) gHost->StartAudio(sampleRate, bufferSamples);
 }
 EMSCRIPTEN_KEEPALIVE float* BotlabRenderAudio(int samples) {
   return gHost != nullptr ? gHost->RenderAudio(samples) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE void BotlabSpeakerStarted() {
+  if (gHost != nullptr) gHost->SpeakerStarted();
+}
+EMSCRIPTEN_KEEPALIVE void BotlabTouch(int down, const char* code, const char* key, int shift) {
+  if (gHost == nullptr) return;
+  if (down != 0) {
+    gHost->TouchDown(DomKey{code, key, shift != 0});
+  } else {
+    gHost->TouchUp(code);
+  }
+}
+// The game's clock, for the browser test to see it stand still while paused.
+EMSCRIPTEN_KEEPALIVE double BotlabClock() { return gHost != nullptr ? gHost->Now() : -1; }
+EMSCRIPTEN_KEEPALIVE void BotlabAway(int away) {
+  if (gHost != nullptr) gHost->SetAway(away != 0);
 }
 }
 
@@ -66,7 +109,6 @@ WebHost::WebHost(int seed)
   gHost = this;
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnKeyDown);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnKeyUp);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, 1, OnBlur);
 }
 
 void WebHost::Attach(Ega& ega, ToneQueue& tones) {
@@ -77,11 +119,12 @@ void WebHost::Attach(Ega& ega, ToneQueue& tones) {
 WebHost::~WebHost() {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, nullptr);
   emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, nullptr);
-  emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, 1, nullptr);
   gHost = nullptr;
 }
 
-double WebHost::Now() { return startSeconds_ + (emscripten_get_now() - startMs_) / 1000.0; }
+double WebHost::RealSeconds() const { return (emscripten_get_now() - startMs_) / 1000.0; }
+
+double WebHost::Now() { return startSeconds_ + clock_.Now(RealSeconds()); }
 
 std::int64_t WebHost::SeedOverride() const { return seed_; }
 
@@ -102,34 +145,52 @@ void WebHost::WaitUntil(double deadline, bool wakeOnKey) {
   // type it (as the headless host's wait does).
   if (wakeOnKey) deadline = keys_.WakeAt(Now(), deadline);
   for (;;) {
-    const double now = Now();
-    Repeat(now);
-    PresentIfDue(now);
+    const double real = RealSeconds();
+    Repeat(real);
+    FeedSpeaker();
+    PresentIfDue(real);
     // The demo's key typed at the last poll arrives now.
     if (wakeOnKey) keys_.TypePending();
     if (wakeOnKey && keys_.Arrived() != keysBefore) return;
+    const double now = Now();
     if (now >= deadline) return;
-    Sleep(std::min(deadline - now, NextWake(now)));
+    double sleep = NextWake(real);
+    if (!Paused()) sleep = std::min(sleep, deadline - now);
+    Sleep(sleep);
   }
 }
 
 void WebHost::BeforePoll(bool bufferEmpty) {
-  const double now = Now();
-  Repeat(now);
-  PresentIfDue(now);
-  keys_.Poll(now, bufferEmpty && KeyboardBufferEmpty());
-  if (now - lastYield_ > kLongestBusySeconds) Sleep(0);
+  HoldWhilePaused();
+  const double real = RealSeconds();
+  Repeat(real);
+  FeedSpeaker();
+  PresentIfDue(real);
+  keys_.Poll(Now(), bufferEmpty && KeyboardBufferEmpty());
+  if (real - lastYield_ > kLongestBusySeconds) Sleep(0);
+}
+
+void WebHost::HoldWhilePaused() {
+  while (Paused()) {
+    const double real = RealSeconds();
+    PresentIfDue(real);
+    Sleep(NextWake(real));
+  }
 }
 
 void WebHost::Sleep(double seconds) {
   // Whole milliseconds, rounded up so that we wake at or just after the deadline.
-  emscripten_sleep(static_cast<unsigned>(std::ceil(std::max(seconds, 0.0) * 1000.0)));
-  lastYield_ = Now();
+  PageSleep(std::ceil(std::max(seconds, 0.0) * 1000.0));
+  lastYield_ = RealSeconds();
 }
 
 bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   if (key.alt && (key.code == "Enter" || key.code == "NumpadEnter")) {
     if (!autoRepeat) PageToggleFullScreen();
+    return true;
+  }
+  if (key.code == "Pause") {
+    if (!autoRepeat) TogglePause();
     return true;
   }
   const std::string keystroke = KeystrokeFor(DomKeyPress(key));
@@ -138,23 +199,69 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   const bool functionKey =
       key.code.size() >= 2 && key.code[0] == 'F' && key.code[1] >= '1' && key.code[1] <= '9';
   const bool gameKey = !key.ctrl && !key.meta && !functionKey;
-  if (autoRepeat) return gameKey;  // our own typematic repeat stands in for the system's
+  if (autoRepeat || Paused())
+    return gameKey;  // our own typematic repeat stands in for the system's
   PageStartAudio();
   // The first key while the demo plays only takes the robot over.
   if (demo::TakeOver(keys_.feed())) {
     PageShowDemo(0, demo::kBanner, demo::kTakenOver);
     return gameKey;
   }
-  keys_.Type(keystroke);
-  typematic_.Press(std::string(key.code), keystroke, Now());
+  Type(keystroke);
+  typematic_.Press(std::string(key.code), keystroke, RealSeconds());
   return gameKey;
 }
 
 void WebHost::KeyUp(const std::string& code) { typematic_.Release(code); }
 
-void WebHost::LoseFocus() { typematic_.Release(); }  // a key released elsewhere must not repeat
+void WebHost::TouchDown(const DomKey& key) {
+  const std::string keystroke = KeystrokeFor(DomKeyPress(key));
+  if (keystroke.empty() || Paused()) return;
+  if (demo::TakeOver(keys_.feed())) {
+    PageShowDemo(0, demo::kBanner, demo::kTakenOver);
+    return;
+  }
+  Type(keystroke);
+  if (IsArrow(key.code)) typematic_.Press(std::string(key.code), keystroke, RealSeconds());
+}
 
-void WebHost::Repeat(double now) { keys_.Type(typematic_.Due(now)); }
+void WebHost::TouchUp(const std::string& code) { typematic_.Release(code); }
+
+void WebHost::SetAway(bool away) {
+  if (away) typematic_.Release();  // a key released elsewhere must not repeat
+  away_ = away;
+  SyncPause();
+}
+
+void WebHost::TogglePause() {
+  playerPaused_ = !playerPaused_;
+  SyncPause();
+}
+
+void WebHost::SyncPause() {
+  const bool paused = Paused();
+  if (paused != clock_.Paused()) {
+    if (paused) {
+      clock_.Pause(RealSeconds());
+    } else {
+      clock_.Resume(RealSeconds());
+    }
+    typematic_.Release();
+  }
+  PageShowPaused(paused ? 1 : 0, playerPaused_ ? 1 : 0);
+  PageWake();
+}
+
+void WebHost::Type(const std::string& keystroke) {
+  keys_.Type(keystroke);
+  PageTyped(keystroke.data(), static_cast<int>(keystroke.size()));
+  PageWake();
+}
+
+void WebHost::Repeat(double now) {
+  const std::string keystroke = typematic_.Due(now);
+  if (!keystroke.empty()) Type(keystroke);
+}
 
 double WebHost::NextWake(double now) const {
   if (ega_ == nullptr) return FramePacer::kLongestSleepSeconds;
@@ -171,7 +278,7 @@ void WebHost::PresentIfDue(double now) {
 }
 
 void WebHost::ShowLast() {
-  if (ega_ != nullptr) Present(Now(), false);
+  if (ega_ != nullptr) Present(RealSeconds(), false);
 }
 
 void WebHost::Present(double now, bool blink) {
@@ -195,9 +302,33 @@ void WebHost::Present(double now, bool blink) {
   shownOnce_ = true;
 }
 
+void WebHost::SpeakerStarted() {
+  if (tones_ == nullptr || speaker_) return;
+  // The worklet takes events as they come; the queue need not keep the whole run. What is
+  // queued already and still sounding is heard from now on: music queued ahead plays on.
+  tones_->SetKeepHistory(false);
+  speakerNext_ = 0;
+  speaker_ = true;
+  FeedSpeaker();
+}
+
+void WebHost::FeedSpeaker() {
+  if (!speaker_ || tones_->EventCount() == speakerNext_) return;
+  std::vector<ToneEvent> fresh;
+  speakerNext_ = tones_->TakeEvents(speakerNext_, fresh);
+  const double now = Now();
+  speakerBatch_.clear();
+  for (const ToneEvent& e : fresh) {
+    if (e.start + e.length <= now) continue;  // over before the worklet could sound it
+    speakerBatch_.insert(speakerBatch_.end(), {e.start, e.length, static_cast<double>(e.frequency),
+                                               e.silent ? 1.0 : 0.0});
+  }
+  if (!speakerBatch_.empty())
+    PageSpeakerTones(speakerBatch_.data(), static_cast<int>(speakerBatch_.size() / 4), now);
+}
+
 void WebHost::StartAudio(int sampleRate, int bufferSamples) {
   if (tones_ == nullptr) return;
-  // The audio path takes events as they come; the queue need not keep the whole run.
   tones_->SetKeepHistory(false);
   renderer_ = std::make_unique<ToneRenderer>(
       sampleRate, static_cast<double>(bufferSamples) / sampleRate + 0.005);

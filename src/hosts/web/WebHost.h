@@ -1,11 +1,12 @@
 // The host of the browser page: the emulated card drawn into the page's canvas, the PC
-// keyboard fed from the page's key events, Web Audio fed by the tone renderer, and the
-// browser's clock.
+// keyboard fed from the page's key events and its touch keys, the speaker sounded by the
+// page's audio worklet, and the browser's clock, which stands still while the game is
+// paused.
 //
 // The game's blocking waits become sleeps of the page (Asyncify unwinds the game's stack and
 // hands the browser its turn), so key events, audio and drawing are handled meanwhile and a
 // game waiting at a prompt uses next to no processor time. All of it runs on the page's one
-// thread: key and audio callbacks run only while the game sleeps.
+// thread: key and touch callbacks run only while the game sleeps.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 
 #include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
+#include "hosts/PausableClock.h"
 #include "hosts/ToneRenderer.h"
 #include "hosts/Typematic.h"
 #include "platform/Host.h"
@@ -51,9 +53,18 @@ class WebHost : public Host {
   // itself (scroll, move the focus).
   bool KeyDown(const DomKey& key, bool autoRepeat);
   void KeyUp(const std::string& code);
-  void LoseFocus();
-  // The page's audio node: opened at the first key (browsers allow sound only after a
-  // user's gesture), then asking for samples; RenderAudio returns where they are.
+  // A touch key went down or up: `code` and `key` as a keyboard's KeyboardEvent would give
+  // them. Only the arrows repeat while held.
+  void TouchDown(const DomKey& key);
+  void TouchUp(const std::string& code);
+  // The page was hidden or lost the focus (`away`), or came back.
+  void SetAway(bool away);
+  // The player's own pause (the Pause key, the page's pause key) goes on or off.
+  void TogglePause();
+
+  // The page's sound: the worklet takes the tone events as they come (SpeakerStarted), the
+  // fallback node asks for samples (StartAudio, then RenderAudio returns where they are).
+  void SpeakerStarted();
   void StartAudio(int sampleRate, int bufferSamples);
   float* RenderAudio(int samples);
 
@@ -66,6 +77,11 @@ class WebHost : public Host {
   double lastYield_ = 0;
   HostKeys keys_;  // every keystroke goes in here
 
+  // Pause: the game's clock stands while the page is away or the player paused it.
+  PausableClock clock_;
+  bool away_ = false;
+  bool playerPaused_ = false;
+
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
@@ -76,13 +92,22 @@ class WebHost : public Host {
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
 
-  // Sound, once the page has started it.
+  // Sound, once the page has started it: the worklet's feed, or the fallback's renderer.
+  bool speaker_ = false;
+  std::size_t speakerNext_ = 0;  // the next tone event to post to the worklet
+  std::vector<double> speakerBatch_;
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> audio_;
 
+  double RealSeconds() const;
+  bool Paused() const { return away_ || playerPaused_; }
+  void SyncPause();
+  void Type(const std::string& keystroke);
   void Repeat(double now);
+  void FeedSpeaker();
   void PresentIfDue(double now);
   void Present(double now, bool blink);
   double NextWake(double now) const;
   void Sleep(double seconds);
+  void HoldWhilePaused();
 };
