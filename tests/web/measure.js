@@ -3,21 +3,54 @@
 // download of the page, script and WebAssembly, their compiling, and the game's start-up up
 // to the first frame of its robot show),
 // and the bytes transferred. Each load has a fresh profile's empty cache. Then, on one more
-// load, the page's main-thread busy time while the game waits at the sound question.
-//   npm --prefix tests/web run measure [-- LOADS]
+// load, the page's main-thread busy time while the game waits at the sound question, and the
+// processor time of the whole browser (every process of it, from /proc) through an idle
+// round: the sound question answered, then no key for MEASURE seconds.
+//   npm --prefix tests/web run measure [-- LOADS [MEASURE]]
+import fs from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 import { launch, serve } from "./page.js";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const webDir = path.resolve(repo, process.env.BOTLAB_WEB_DIR || "build-web");
-const loads = Number(process.argv[2] || 5);
+const webDir = path.resolve(repo, process.env.BOTLAB_WEB_DIR || "build-web/site");
+const loads = Number(process.argv[2] || 9);
+const measureSeconds = Number(process.argv[3] || 30);
+
+// The processor seconds (user and system) of `pid` and every process below it.
+function treeCpuSeconds(pid) {
+  const tick = 100;  // USER_HZ on Linux
+  const children = new Map();
+  const times = new Map();
+  for (const entry of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
+      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      const parent = Number(fields[1]);
+      if (!children.has(parent)) children.set(parent, []);
+      children.get(parent).push(Number(entry));
+      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / tick);
+    } catch {
+      // a process that ended meanwhile
+    }
+  }
+  let total = 0;
+  const todo = [pid];
+  while (todo.length) {
+    const p = todo.pop();
+    total += times.get(p) || 0;
+    todo.push(...(children.get(p) || []));
+  }
+  return total;
+}
 
 const { server, sent, url } = await serve(webDir);
 const times = [];
 let bytes = 0;
 let idle = 0;
+let round = 0;
 try {
   for (let i = 0; i < loads; i++) {
     const chromium = await launch();
@@ -43,6 +76,14 @@ try {
     await new Promise((r) => setTimeout(r, 10000));
     const busy = (await page.metrics()).TaskDuration - before;
     idle = (100 * busy) / ((Date.now() - start) / 1000);
+    // The round: "n" (no sound), its opening, then nothing.
+    await page.keyboard.press("KeyN");
+    await new Promise((r) => setTimeout(r, 15000));
+    const pid = chromium.browser.process().pid;
+    const cpuBefore = treeCpuSeconds(pid);
+    const roundStart = Date.now();
+    await new Promise((r) => setTimeout(r, measureSeconds * 1000));
+    round = (100 * (treeCpuSeconds(pid) - cpuBefore)) / ((Date.now() - roundStart) / 1000);
   } finally {
     await chromium.close();
   }
@@ -56,3 +97,5 @@ console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first f
             `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}`);
 console.log(`waiting at the sound question: the page's main thread busy ${idle.toFixed(2)} % of ` +
             "the time");
+console.log(`an idle round (${measureSeconds} s, no key): the whole browser used ${round.toFixed(2)} % ` +
+            "of a core");

@@ -7,29 +7,42 @@ import path from "node:path";
 
 import puppeteer from "puppeteer-core";
 
-const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm" };
+const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                 ".png": "image/png", ".webmanifest": "application/manifest+json" };
 
-// Serves `dir` over HTTP on 127.0.0.1, at the port BOTLAB_WEB_PORT names or else one the
-// system picks; `sent.bytes` counts
-// the bytes of every answer, the page's whole transfer.
-export function serve(dir) {
-  const sent = { bytes: 0 };
+// Serves `dir` over HTTP on 127.0.0.1, at `port` or an address the system picks, as
+// scripts/web.sh serves the site: Cache-Control: no-cache with an ETag, so the browser asks
+// each time and a file that did not change costs a 304. `sent.bytes` counts the bytes of
+// every answer's body, the page's whole transfer.
+export function serve(dir, port = 0) {
+  const sent = { bytes: 0, requests: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
     const file = path.join(dir, name === "/" ? "index.html" : name);
-    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file)) {
+    sent.requests.push(name);
+    if (!file.startsWith(dir + path.sep) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       res.writeHead(404).end();
       return;
     }
     const body = fs.readFileSync(file);
-    res.writeHead(200, { "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
-                         "Content-Length": body.length, "Cache-Control": "no-store" });
+    const stat = fs.statSync(file);
+    const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
+    const headers = { "Cache-Control": "no-cache", ETag: etag };
+    if (req.headers["if-none-match"] === etag) {
+      res.writeHead(304, headers).end();
+      return;
+    }
+    res.writeHead(200, { ...headers,
+                         "Content-Type": kTypes[path.extname(file)] || "application/octet-stream",
+                         "Content-Length": body.length });
     sent.bytes += body.length;
     res.end(body);
   });
-  return new Promise((resolve) =>
-    server.listen(Number(process.env.BOTLAB_WEB_PORT || 0), "127.0.0.1", () =>
-      resolve({ server, sent, url: `http://127.0.0.1:${server.address().port}/` })));
+  return new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", () =>
+      resolve({ server, sent, url: `http://127.0.0.1:${server.address().port}/` }));
+  });
 }
 
 function findChromium() {

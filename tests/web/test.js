@@ -5,8 +5,10 @@
 //   walks the player, a held arrow repeats; Tab, Space, Backspace and the arrows neither
 //   scroll the page nor move the focus; Esc brings " Build another (Y/n)?" and "n" ends the
 //   program; a damaged data file shows the simulator's error screen; with ?demo=1 the
-//   autopilot plays under its banner until the first key, which only takes over. The page must need no
-//   network once loaded and report no console error and no uncaught exception.
+//   autopilot plays under its banner until the first key, which only takes over. The page
+//   must need no network once loaded and report no console error and no uncaught exception.
+// Then the checks of checks.js: pause, touch, the failure messages, the sound against the
+// simulator's WAV, the deployed site and the page's manners.
 // It reports the transfer size (at most 1.5 MB) and the time from load to the first frame.
 //
 // Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
@@ -20,14 +22,16 @@ import { fileURLToPath } from "node:url";
 
 import { PNG } from "pngjs";
 
+import { deployChecks, failureMessages, freshPage, mannerChecks, pauseChecks, soundChecks,
+         touchAgainstKeys, touchLayouts } from "./checks.js";
 import { launch, serve } from "./page.js";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fromRepo = (p) => path.resolve(repo, p);
-const webDir = fromRepo(process.env.BOTLAB_WEB_DIR || "build-web");
+const webDir = fromRepo(process.env.BOTLAB_WEB_DIR || "build-web/site");
 const simPath = fromRepo(process.env.BOTLAB_SIM || "build/botlab-sim");
 const dataDir = fromRepo(process.env.BOTLAB_DATA || "build");
-const kMaxTransferBytes = 1.5e6;
+const kMaxTransferBytes = 1e6;
 const kSeed = 3;
 
 // ---- The simulator's frames ------------------------------------------------------------------
@@ -131,7 +135,8 @@ function check(condition, message) {
 
 // A damaged data file shows the same error screen as in the simulator (and the window): the
 // page is served a WebAssembly whose embedded BOTLAB.DAT has a map row cut short.
-async function dataFileFault(browser, url, problems) {
+async function dataFileFault(t) {
+  const { url, problems } = t;
   const data = fs.readFileSync(path.join(dataDir, "BOTLAB.DAT"));
   const wasm = fs.readFileSync(path.join(webDir, "botlab.wasm"));
   const at = wasm.indexOf(data);
@@ -156,9 +161,7 @@ async function dataFileFault(browser, url, problems) {
   const patched = Buffer.from(wasm);
   damaged.copy(patched, at);
 
-  const page = await browser.newPage();
-  page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
-  page.on("pageerror", (e) => problems.push("uncaught: " + e.message));
+  const { page, context } = await freshPage(t);
   await page.setRequestInterception(true);
   page.on("request", (r) => {
     if (r.url().endsWith("/botlab.wasm")) {
@@ -174,7 +177,7 @@ async function dataFileFault(browser, url, problems) {
   await page.waitForFunction(() => window.botlab.exitCode !== null, { timeout: 10000 });
   const code = await page.evaluate(() => window.botlab.exitCode);
   check(code === 1, `the program ended with ${code} after the data-file error, not 1`);
-  await page.close();
+  await context.close();
 }
 
 // ---- The run -----------------------------------------------------------------------------------
@@ -182,12 +185,9 @@ async function dataFileFault(browser, url, problems) {
 // The demo (?demo=1): the autopilot plays with its banner over the picture; the first key
 // takes over and does nothing else (an Esc that acted would ask " Build another"); from
 // then on the keys are the player's (the next Esc asks it).
-async function demoHandover(browser, root, prompt, promptCells, problems) {
-  const page = await browser.newPage();
-  await page.setViewport({ width: 1280, height: 1000 });
-  page.on("console", (m) => { if (m.type() === "error") problems.push("demo console: " + m.text()); });
-  page.on("pageerror", (e) => problems.push("demo uncaught: " + e.message));
-  await page.goto(`${root}?seed=${kSeed}&demo=1`, { waitUntil: "load" });
+async function demoHandover(t, prompt, promptCells) {
+  const { page, context } = await freshPage(t);
+  await page.goto(`${t.root}?seed=${kSeed}&demo=1`, { waitUntil: "load" });
   const banner = () => page.evaluate(() => {
     const sign = document.getElementById("demo");
     return sign.hidden ? "" : sign.textContent;
@@ -211,7 +211,7 @@ async function demoHandover(browser, root, prompt, promptCells, problems) {
   await page.keyboard.press("Escape");
   await waitForFrame(page, '" Build another (Y/n)?" after the takeover', 30,
                      (f) => differences(f, prompt, promptCells) === 0);
-  await page.close();
+  await context.close();
 }
 
 async function main() {
@@ -253,20 +253,24 @@ async function main() {
   check(promptInk > 100, "the simulator shows no question after Esc");
   const ended = rgbOfPng(simulate("ended", "Esc n", 40, []).final);
 
-  const { server, sent, url: root } = await serve(webDir);
+  const { server, sent, url: root } = await serve(webDir, Number(process.env.BOTLAB_WEB_PORT || 0));
   const url = `${root}?seed=${kSeed}`;
   const chromium = await launch();
   const browser = chromium.browser;
   const problems = [];
+  const shots = process.env.BOTLAB_WEB_SHOTS ? fromRepo(process.env.BOTLAB_WEB_SHOTS) : null;
+  const t = { browser, url, root, problems, work, shots, simPath, dataDir, webDir, repo, seed: kSeed };
   try {
-    const page = await browser.newPage();
+    const { page } = await freshPage(t);
     await page.setViewport({ width: 1280, height: 1000 });
-    page.on("console", (m) => { if (m.type() === "error") problems.push("console: " + m.text()); });
-    page.on("pageerror", (e) => problems.push("uncaught: " + e.message));
     page.on("requestfailed", (r) => problems.push("failed request: " + r.url()));
 
+    const favicon = page.waitForResponse((r) => r.url().endsWith("/icon-64.png"), { timeout: 10000 })
+        .catch(() => {});
     await page.goto(url, { waitUntil: "load" });
-    // Once loaded the page needs the network no more: a request from now on fails the test.
+    // Once loaded (the browser's own fetch of the icon too) the page needs the network no
+    // more: a request from now on fails the test.
+    await favicon;
     await page.setOfflineMode(true);
     // Whether the page kept each key from the browser (no scrolling, no focus moving).
     await page.evaluate(() => {
@@ -361,6 +365,8 @@ async function main() {
           `of ${kept.keys.length}`);
     check(kept.focus && !kept.scrolled, "the keys moved the focus or scrolled the page");
 
+    await pauseChecks(t, page);
+
     await sleep(1500);
     await page.keyboard.press("Escape");
     await waitForFrame(page, '" Build another (Y/n)?"', 30,
@@ -372,8 +378,15 @@ async function main() {
     check(code === 0, `the program ended with ${code}`);
     await sleep(500);  // late console messages
 
-    await dataFileFault(browser, url, problems);
-    await demoHandover(browser, root, prompt, promptCells, problems);
+    await dataFileFault(t);
+    await demoHandover(t, prompt, promptCells);
+    for (const [name, checks] of [["touch layouts", touchLayouts], ["touch against keys", touchAgainstKeys],
+                                  ["failure messages", failureMessages], ["sound", soundChecks],
+                                  ["the deployed site", deployChecks], ["manners", mannerChecks]]) {
+      const start = Date.now();
+      await checks(t);
+      console.log(`${name}: passed (${((Date.now() - start) / 1000).toFixed(0)} s)`);
+    }
   } finally {
     await chromium.close();
     server.close();
@@ -381,9 +394,8 @@ async function main() {
   check(problems.length === 0, "the page reported:\n  " + problems.join("\n  "));
   console.log("web test passed");
   if (process.env.BOTLAB_WEB_SHOTS) {
-    for (const name of ["web-title.png", "web-round.png", "web-demo.png", "web-demo-taken.png"]) {
-      fs.copyFileSync(path.join(work, name), path.join(fromRepo(process.env.BOTLAB_WEB_SHOTS), name));
-    }
+    for (const name of ["web-title.png", "web-round.png", "web-demo.png", "web-demo-taken.png"])
+      fs.copyFileSync(path.join(work, name), path.join(shots, name));
   }
   fs.rmSync(work, { recursive: true, force: true });
 }
