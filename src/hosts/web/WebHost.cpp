@@ -25,8 +25,10 @@ EM_JS(double, PageTimeOfDaySeconds, (), {
   const d = new Date();
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
-EM_JS(void, PageShowFrame, (const std::uint8_t* rgba, int width, int height), {
-  window.botlab.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height);
+// Rows [first, last) of the picture changed.
+EM_JS(void, PageShowFrame, (const std::uint8_t* rgba, int width, int height, int first, int last), {
+  window.botlab.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, first,
+                          last);
 });
 EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
@@ -282,23 +284,32 @@ void WebHost::ShowLast() {
 }
 
 void WebHost::Present(double now, bool blink) {
-  std::vector<std::uint8_t> rgb = ega_->RenderRgb(blink);
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
   pacer_.Presented(now);
-  // A new generation often draws what was there already: then the page already shows it.
-  if (shownOnce_ && rgb == shownRgb_) return;
   const int w = ega_->Width();
   const int h = ega_->Height();
-  rgba_.resize(static_cast<std::size_t>(w) * h * 4);
-  for (std::size_t i = 0, j = 0; i < rgb.size(); i += 3, j += 4) {
-    rgba_[j] = rgb[i];
-    rgba_[j + 1] = rgb[i + 1];
-    rgba_[j + 2] = rgb[i + 2];
-    rgba_[j + 3] = 255;
+  frame_.resize(static_cast<std::size_t>(w) * h);
+  ega_->RenderArgb(blink, frame_.data());
+  // The page's ImageData takes R, G, B, A bytes: 0xAABBGGRR words on WebAssembly, which is
+  // little-endian.
+  for (std::uint32_t& p : frame_) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  // Only the rows that changed go to the page; a new generation often draws what was there
+  // already, and then the page already shows it.
+  int first = 0;
+  int last = h;
+  if (shownOnce_ && shown_.size() == frame_.size()) {
+    const auto row = [&](int y) {
+      return std::equal(frame_.begin() + static_cast<std::ptrdiff_t>(y) * w,
+                        frame_.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
+                        shown_.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    };
+    while (first < h && row(first)) ++first;
+    if (first == h) return;
+    while (last > first && row(last - 1)) --last;
   }
-  PageShowFrame(rgba_.data(), w, h);
-  shownRgb_ = std::move(rgb);
+  PageShowFrame(reinterpret_cast<const std::uint8_t*>(frame_.data()), w, h, first, last);
+  shown_.swap(frame_);
   shownOnce_ = true;
 }
 

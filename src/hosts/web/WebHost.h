@@ -86,8 +86,8 @@ class WebHost : public Host {
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
   bool shownOnce_ = false;
-  std::vector<std::uint8_t> shownRgb_;
-  std::vector<std::uint8_t> rgba_;
+  std::vector<std::uint32_t> shown_;  // the picture the page shows, as RGBA bytes
+  std::vector<std::uint32_t> frame_;
   FramePacer pacer_;
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
