@@ -149,16 +149,22 @@ export async function touchLayouts(t) {
     await sleep(300);
     checkLayout(what, await layoutOf(page), 28);
     if (t.shots) {
-      // The picture in a round: "N" answers the sound question.
-      const at = await keyCentre(page, "N");
-      const finger = await page.touchscreen.touchStart(at.x, at.y);
-      await finger.end();
-      await page.waitForFunction(() => {
+      // The picture in a round: "N" answers the sound question once it is asked (the
+      // play-field's elevator shaft, a tall dark blue column, then fills the picture).
+      const inRound = () => page.evaluate(() => {
         const c = document.getElementById("canvas");
         const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-        for (let i = 0; i < d.length; i += 4) if (d[i] < 100 && d[i + 1] >= 170 && d[i + 2] >= 170) return true;
-        return false;
-      }, { timeout: 60000, polling: 200 });
+        let blue = 0;
+        for (let i = 0; i < d.length; i += 4) blue += d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 170 ? 1 : 0;
+        return blue > 10000;
+      });
+      const at = await keyCentre(page, "N");
+      for (let tries = 0; tries < 60 && !(await inRound()); tries++) {
+        const finger = await page.touchscreen.touchStart(at.x, at.y);
+        await finger.end();
+        await sleep(1000);
+      }
+      check(await inRound(), `${what}: "N" by touch did not begin a round`);
       await sleep(1000);
       await shot(t, page, name);
     }
