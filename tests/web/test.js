@@ -9,7 +9,7 @@
 //   must need no network once loaded and report no console error and no uncaught exception.
 // Then the checks of checks.js: pause, touch, the failure messages, the sound against the
 // simulator's WAV, the deployed site and the page's manners.
-// It reports the transfer size (at most 1.5 MB) and the time from load to the first frame.
+// It reports the transfer size (at most 1 MB) and the time from load to the first frame.
 //
 // Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
 // (build/botlab-sim), BOTLAB_DATA (build, the folder of BOTLAB.DAT); the browser is
