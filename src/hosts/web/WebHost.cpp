@@ -201,8 +201,8 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
   const bool functionKey =
       key.code.size() >= 2 && key.code[0] == 'F' && key.code[1] >= '1' && key.code[1] <= '9';
   const bool gameKey = !key.ctrl && !key.meta && !functionKey;
-  if (autoRepeat || Paused())
-    return gameKey;  // our own typematic repeat stands in for the system's
+  // Our own typematic repeat stands in for the system's; a paused game takes no key.
+  if (autoRepeat || Paused()) return gameKey;
   PageStartAudio();
   // The first key while the demo plays only takes the robot over.
   if (demo::TakeOver(keys_.feed())) {
