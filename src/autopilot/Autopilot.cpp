@@ -48,6 +48,10 @@ constexpr double kStoreySeconds = 0.65;  // a lift moving one storey
 constexpr double kFloorSeconds = 0.75;   // the car moving one floor
 
 constexpr int kRows = 26, kCols = 81;
+// Carrying a box, the cells this near the Rover (in map columns) are avoided, at this cost:
+// meeting it there costs a box and the Rover's take of the charge.
+constexpr int kRoverReach = 6;
+constexpr double kRoverNearSeconds = 20;
 
 // Where the player stands to fit a part on floor row `row`: left of the workbench the map
 // shows there; 0 when it shows none.
@@ -93,9 +97,19 @@ int PlatformRow(int lift) {
 
 // The platforms' rows, looked up once for a search: it asks at every edge into a lift.
 std::array<int, 10> gPlatformRows{};
-void NotePlatformRows() {
+// The Rover's cell while the player carries a box it could take, row 0 otherwise.
+int gRoverRow = 0, gRoverCol = 0;
+void NoteTheWorld() {
   for (int lift = 1; lift <= 9; ++lift)
     gPlatformRows[static_cast<std::size_t>(lift)] = PlatformRow(lift);
+  const bool exposed = G.BoxesCarried > 0;
+  gRoverRow = exposed ? G.RoverRow : 0;
+  gRoverCol = G.RoverCol;
+}
+
+// Whether a cell lies where the Rover, a few steps on, could meet the player and take a box.
+bool NearTheRover(int row, int col) {
+  return row == gRoverRow && std::abs(col - gRoverCol) <= kRoverReach;
 }
 
 std::string LiftKey(int lift) { return std::string(1, cells::LiftLetter(lift)); }
@@ -225,6 +239,8 @@ void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
                      0.5 + drift * std::abs(RowOfFloor(f) - row) / 2 * kFloorSeconds});
     }
   }
+  for (Edge& e : out)
+    if (NearTheRover(e.row, e.col)) e.cost += kRoverNearSeconds;
 }
 
 struct Search {
@@ -236,7 +252,7 @@ struct Search {
 constexpr double kFar = 1e18;
 
 void RunSearch(Search& s, int row, int col, const Access& access) {
-  NotePlatformRows();
+  NoteTheWorld();
   for (auto& r : s.dist) r.fill(kFar);
   struct Item {
     double d;
@@ -581,6 +597,7 @@ std::string Autopilot::DecideInRound() {
                   goal_);
   if (std::string key = KeepClearOfTheCar(); !key.empty()) return key;
   if (std::string key = GetUnstuck(); !key.empty()) return key;
+  if (std::string key = EvadeTheRover(); !key.empty()) return key;
 
   // Kept from decision to decision: the search fills in what it reads.
   static Search search;
@@ -634,6 +651,24 @@ std::string Autopilot::KeepClearOfTheCar() {
   if (CarBusy() && G.PlayerCarState != kInCar && G.ElevatorTarget != carCall_ && !roverLeavingTop)
     return DigitKey(carCall_ >= 0 ? carCall_ : G.ElevatorFloor);
   return "";
+}
+
+// Carrying a box with the Rover close on the player's floor and coming this way (or riding
+// the car, which it leaves towards the player): a step back, off the lifts and out of the
+// car's way, keeps the box and the charge it would take. "" when there is no need or room.
+std::string Autopilot::EvadeTheRover() {
+  if (G.BoxesCarried == 0 || G.RoverRow != G.PlayerRow || G.PlayerCarState != kCarAway ||
+      std::abs(G.RoverCol - G.PlayerCol) > kRoverReach - 2)
+    return "";
+  const int away = G.RoverCol < G.PlayerCol ? +1 : -1;
+  const bool coming = G.RoverCarState == kInCar || (away > 0) == (G.RoverHeading == 3);
+  const int col = G.PlayerCol + 2 * away;
+  if (!coming || col < kFirstCol || col > kLastCol || !MapCellIs(G.PlayerRow, col, cells::kEmpty) ||
+      LiftAt(G.PlayerRow, col) != 0 || col == cells::kShaftDoorLeftCol ||
+      col == cells::kShaftDoorRightCol)
+    return "";
+  goal_ = "out of the Rover's way";
+  return ArrowKey(away);
 }
 
 // Nothing but the charge has changed for kStuckSeconds (the player in one place, the same

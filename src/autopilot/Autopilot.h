@@ -89,6 +89,7 @@ class Autopilot {
   std::string DecideInRound();
   std::string KeepClearOfTheCar();
   std::string GetUnstuck();
+  std::string EvadeTheRover();
   void LookAround(Look& look);
   void GoForBox(const Look& look, Plan& plan);
   void GoRepair(Plan& plan, const char* goal, const char* choice);
