@@ -129,11 +129,13 @@ bool InStockRoom(int row, int col) {
 }
 
 // The charge it takes to come down from a row to the ground floor, a drifting car included.
-// The car has to come to the row first, and both of its trips cost 5 a floor (more while
-// it drifts).
+// The car has to come to the row first, and both of its trips cost a car floor's charge a
+// floor (a broken car drifts on its way, about 2.4 times as far); a margin of three passes
+// in the car's way.
 int Reserve(int row) {
   const int floors = FloorOfRow(row) + std::abs(G.ElevatorFloor - FloorOfRow(row));
-  return 15 + floors * (Broken(cells::kElevator) ? 12 : 5);
+  const int perFloor = Broken(cells::kElevator) ? charge::kCarFloor * 12 / 5 : charge::kCarFloor;
+  return 3 * charge::kInTheWay + floors * perFloor;
 }
 
 int ShelfBoxes() {
