@@ -112,6 +112,15 @@ bool NearTheRover(int row, int col) {
   return row == gRoverRow && std::abs(col - gRoverCol) <= kRoverReach;
 }
 
+// Whether the player, carrying a box, would stand at (row, col) within a couple of the
+// Rover's steps while it comes that way (or rides the car, which it leaves either way).
+bool RoverComing(int row, int col) {
+  if (G.BoxesCarried == 0 || G.RoverRow != row || std::abs(G.RoverCol - col) > kRoverReach - 2)
+    return false;
+  const bool toTheRight = G.RoverCol < col;
+  return G.RoverCarState == kInCar || toTheRight == (G.RoverHeading != 7);
+}
+
 std::string LiftKey(int lift) { return std::string(1, cells::LiftLetter(lift)); }
 std::string DigitKey(int floor) { return std::string(1, static_cast<char>('0' + floor)); }
 std::string ArrowKey(int dir) { return dir < 0 ? "Left" : "Right"; }
@@ -658,19 +667,32 @@ std::string Autopilot::KeepClearOfTheCar() {
 // Carrying a box with the Rover close on the player's floor and coming this way (or riding
 // the car, which it leaves towards the player): a step back, off the lifts and out of the
 // car's way, keeps the box and the charge it would take. "" when there is no need or room.
+// With no room to step back, the top box put down in the Rover's way saves the charge.
 std::string Autopilot::EvadeTheRover() {
-  if (G.BoxesCarried == 0 || G.RoverRow != G.PlayerRow || G.PlayerCarState != kCarAway ||
-      std::abs(G.RoverCol - G.PlayerCol) > kRoverReach - 2)
-    return "";
+  if (G.PlayerCarState != kCarAway || !RoverComing(G.PlayerRow, G.PlayerCol)) return "";
   const int away = G.RoverCol < G.PlayerCol ? +1 : -1;
-  const bool coming = G.RoverCarState == kInCar || (away > 0) == (G.RoverHeading == 3);
   const int col = G.PlayerCol + 2 * away;
-  if (!coming || col < kFirstCol || col > kLastCol || !MapCellIs(G.PlayerRow, col, cells::kEmpty) ||
-      LiftAt(G.PlayerRow, col) != 0 || col == cells::kShaftDoorLeftCol ||
+  if (col < kFirstCol || col > kLastCol || col == cells::kShaftDoorLeftCol ||
       col == cells::kShaftDoorRightCol)
     return "";
-  goal_ = "out of the Rover's way";
-  return ArrowKey(away);
+  const int lift = LiftAt(G.PlayerRow, col);
+  const bool floor = lift == 0 && MapCellIs(G.PlayerRow, col, cells::kEmpty);
+  // A lift whose platform stands here takes the player off the floor altogether.
+  const bool platform = lift >= 1 && lift <= 9 && PlatformRow(lift) == G.PlayerRow &&
+                        lift != G.RoverLift && MapCellIs(G.PlayerRow, col, cells::kEmpty);
+  if (floor || platform) {
+    goal_ = "out of the Rover's way";
+    return ArrowKey(away);
+  }
+  // Cornered: a box put down between the two is taken from the floor, at no charge.
+  const int side = G.PlayerCol < kShaftCol ? -1 : +1;
+  const int boxCol = G.PlayerCol + 2 * side;
+  if (side == -away && MapCellIs(G.PlayerRow, boxCol, cells::kEmpty) &&
+      LiftAt(G.PlayerRow, boxCol) == 0) {
+    goal_ = "a box for the Rover";
+    return "Down";
+  }
+  return "";
 }
 
 // Nothing but the charge has changed for kStuckSeconds (the player in one place, the same
@@ -973,6 +995,10 @@ std::string Autopilot::GoThere(Look& look, Plan& plan) {
   }
   switch (first.move) {
     case Move::Walk:
+      // A step towards a Rover coming this way would meet it: let it pass or turn first.
+      if (RoverComing(first.row, first.col) &&
+          std::abs(first.col - G.RoverCol) < std::abs(G.PlayerCol - G.RoverCol))
+        return Wait(0.3);
       return WalkKey(first.row, first.col, first.dir, hasSecond && second.move == Move::IntoCar);
     case Move::IntoLift:
     case Move::Drop:
