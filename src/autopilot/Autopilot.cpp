@@ -112,6 +112,16 @@ bool NearTheRover(int row, int col) {
   return row == gRoverRow && std::abs(col - gRoverCol) <= kRoverReach;
 }
 
+// Whether the top carried box can be put down where the player stands: off the car and
+// its doors, onto an empty cell that is no lift, on the side away from the shaft.
+bool RoomForBox() {
+  if (G.BoxesCarried == 0 || G.PlayerCarState != kCarAway ||
+      (G.PlayerCol >= cells::kShaftDoorLeftCol && G.PlayerCol <= cells::kShaftDoorRightCol))
+    return false;
+  const int col = G.PlayerCol + (G.PlayerCol < kShaftCol ? -2 : 2);
+  return MapCellIs(G.PlayerRow, col, cells::kEmpty) && LiftAt(G.PlayerRow, col) == 0;
+}
+
 // Whether the player, carrying a box, would stand at (row, col) within a couple of the
 // Rover's steps while it comes that way (or rides the car, which it leaves either way).
 bool RoverComing(int row, int col) {
@@ -710,10 +720,7 @@ std::string Autopilot::GetUnstuck() {
   }
   if (now - stillSince_ < kStuckSeconds) return "";
   stillSince_ = now;
-  const int side = G.PlayerCol < kShaftCol ? -2 : 2;  // a box goes down away from the shaft
-  const bool roomForBox = MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
-                          LiftAt(G.PlayerRow, G.PlayerCol + side) == 0;
-  if (G.BoxesCarried > 0 && G.PlayerCarState == kCarAway && roomForBox) {
+  if (RoomForBox()) {
     goal_ = "stuck: put a box down";
     return "Down";
   }
@@ -949,6 +956,15 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
   if (G.FullBatteries + G.BoxesCarried > 2) {
     look.access.boxes = false;
     RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+    if (look.search.dist[plan.row][plan.col] < kFar) return "";
+    // Boxes lie in the only ways to the stock: put one down as soon as there is room, so
+    // that a hand is free to take a box out of the way and one left for the battery.
+    look.access.boxes = true;
+    RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+    if (look.search.dist[plan.row][plan.col] < kFar && RoomForBox()) {
+      goal_ = "put a box down to clear the way";
+      return "Down";
+    }
   }
   return "";
 }
