@@ -112,13 +112,31 @@ bool NearTheRover(int row, int col) {
   return row == gRoverRow && std::abs(col - gRoverCol) <= kRoverReach;
 }
 
+// Where a box put down by a player standing at `col` lands: beside it, away from the shaft.
+int DropCol(int col) { return col + (col < kShaftCol ? -2 : 2); }
+
+// Whether a box lying at (row, col) would stand between the shaft and a place the round
+// needs on that floor: a workbench, the stock, the repair station, the switch, the shelf.
+bool InTheWay(int row, int col) {
+  const auto between = [col](int target) {
+    return target != 0 && (target < kShaftCol) == (col < kShaftCol) &&
+           std::abs(col - kShaftCol) <= std::abs(target - kShaftCol);
+  };
+  return between(BenchStandCol(row)) ||
+         (row == cells::kStockLastRow &&
+          between(cells::kStockFirstCol + cells::kStockBatteriesPerRow)) ||
+         (row == cells::kRepairFloor.row && between(cells::kRepairFloor.col)) ||
+         (row == kTopRow && between(cells::kShelfFront.col)) ||
+         (row == SwitchRow() && between(cells::kSwitchStandCol));
+}
+
 // Whether the top carried box can be put down where the player stands: off the car and
 // its doors, onto an empty cell that is no lift, on the side away from the shaft.
 bool RoomForBox() {
   if (G.BoxesCarried == 0 || G.PlayerCarState != kCarAway ||
       (G.PlayerCol >= cells::kShaftDoorLeftCol && G.PlayerCol <= cells::kShaftDoorRightCol))
     return false;
-  const int col = G.PlayerCol + (G.PlayerCol < kShaftCol ? -2 : 2);
+  const int col = DropCol(G.PlayerCol);
   return MapCellIs(G.PlayerRow, col, cells::kEmpty) && LiftAt(G.PlayerRow, col) == 0;
 }
 
@@ -938,14 +956,12 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
   if (plan.bump == 0) return GiveUp("no battery left in the stock");
   if (!CanCarryMore()) {
     // Four things carried and a battery needed: put the top box down, beside the player
-    // on the side away from the shaft; where that cell is taken, a step east first.
+    // on the side away from the shaft, where it blocks no way the round needs; else at the
+    // nearest place where it does not; else anywhere, a step aside first.
     goal_ = "put a box down";
-    const int side = G.PlayerCol < cells::kShaftDoorLeftCol    ? -2
-                     : G.PlayerCol > cells::kShaftDoorRightCol ? 2
-                                                               : 0;
-    if (side != 0 && MapCellIs(G.PlayerRow, G.PlayerCol + side, cells::kEmpty) &&
-        LiftAt(G.PlayerRow, G.PlayerCol + side) == 0)
-      return "Down";
+    if (RoomForBox() && !InTheWay(G.PlayerRow, DropCol(G.PlayerCol))) return "Down";
+    if (ParkingPlace(look, plan)) return "";
+    if (RoomForBox()) return "Down";
     if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
     if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
     return Wait(0.5);
@@ -967,6 +983,25 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
     }
   }
   return "";
+}
+
+// The nearest cell (by the search) where the top box can go down out of every way the
+// round needs, made the plan's cell; false when there is none.
+bool Autopilot::ParkingPlace(Look& look, Plan& plan) {
+  double best = kFar;
+  for (int r = kTopRow; r <= kGroundRow; r += 2) {
+    for (int c = kFirstCol; c <= kLastCol; c += 2) {
+      const int drop = DropCol(c);
+      if (look.search.dist[r][c] >= best ||
+          (c >= cells::kShaftDoorLeftCol && c <= cells::kShaftDoorRightCol) || drop < kFirstCol ||
+          drop > kLastCol || LiftAt(r, c) != 0 || LiftAt(r, drop) != 0 ||
+          !MapCellIs(r, drop, cells::kEmpty) || InTheWay(r, drop) || InStockRoom(r, c))
+        continue;
+      best = look.search.dist[r][c];
+      plan.row = r, plan.col = c, plan.bump = 0;
+    }
+  }
+  return best < kFar;
 }
 
 // Dodging the Rover: away from its floor for a while, to the nearest other floor. A key to

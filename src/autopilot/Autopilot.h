@@ -104,6 +104,7 @@ class Autopilot {
   bool FetchFromShelf(Look& look, Plan& plan);
   bool Idle(Look& look, Plan& plan);
   std::string PlanBatteryTrip(Look& look, Plan& plan);
+  bool ParkingPlace(Look& look, Plan& plan);
   std::string DodgeTheRover(Look& look, Plan& plan);
   std::string GoThere(Look& look, Plan& plan);
   std::string WalkKey(int row, int col, int dir, bool thenIntoCar);
