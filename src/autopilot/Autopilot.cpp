@@ -194,7 +194,8 @@ struct Edge {
 // Whether the stock room may be entered and left now.
 struct Access {
   bool enter = false, leave = false;
-  bool boxes = true;  // whether boxes on the way may be picked up
+  bool boxes = true;      // whether boxes on the way may be picked up
+  bool anyHands = false;  // whether they count as free to pick up even with no hand free
 };
 
 // Whether the player may walk into (row, col) now, and at what extra cost.
@@ -218,7 +219,7 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
     return true;
   }
   if (cells::IsBoxCell(cell)) {
-    if (!access.boxes || !CanCarryMore()) return false;
+    if (!access.boxes || !(CanCarryMore() || access.anyHands)) return false;
     extra = 1;
     return true;
   }
@@ -1025,24 +1026,49 @@ std::string Autopilot::DodgeTheRover(Look& look, Plan& plan) {
   return "";
 }
 
+// No way to the plan's cell. A battery out of reach behind boxes the hands cannot take:
+// work with what is carried first, fitting the top box or having the parts repaired (the
+// plan then leads there). Boxes in the way with every hand holding a battery's worth: spend
+// charge on a lift's ride to free one. Else perhaps the way is shut only for now (the
+// Rover, a platform elsewhere): let the world move. "" when the plan leads somewhere now.
+std::string Autopilot::NoWayThere(Look& look, Plan& plan) {
+  if (!CanCarryMore() && G.FullBatteries > 0 && G.FullBatteries + G.BoxesCarried == 4) {
+    Search& s = look.search;
+    look.access.anyHands = true;
+    RunSearch(s, G.PlayerRow, G.PlayerCol, look.access);
+    look.access.anyHands = false;
+    const bool wayWithAHand = s.dist[plan.row][plan.col] < kFar;
+    RunSearch(s, G.PlayerRow, G.PlayerCol, look.access);
+    for (int lift = 1; lift <= 9 && wayWithAHand; ++lift) {
+      if (lift != G.PlayerLift && lift != G.RoverLift) {
+        goal_ += " (spending charge for a free hand)";
+        return LiftKey(lift);
+      }
+    }
+  }
+  if (!plan.battery || look.carried == 0) return Wait(0.5);
+  const bool repair = look.anyBroken && look.charge > look.full;
+  const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(look.top);
+  if (!(repair || (!PartBroken(look.top) && look.charge > charge::Fitting(look.full))))
+    return Wait(0.5);
+  plan.row = row;
+  plan.col = repair ? cells::kRepairFloor.col : BenchStandCol(row);
+  plan.bump = +1;
+  goal_ = repair ? "repair parts" : "bench " + look.top;
+  if (repair) repairs_ = {"R"};
+  return "";
+}
+
 // The first move of the shortest way to the plan's cell, as a key.
 std::string Autopilot::GoThere(Look& look, Plan& plan) {
   Edge first{}, second{};
   bool hasSecond = false;
   if (!FirstMoves(look.search, G.PlayerRow, G.PlayerCol, plan.row, plan.col, first, second,
                   hasSecond)) {
-    // A battery out of reach behind boxes the hands cannot take: work with what is
-    // carried first, fitting the top box or having the parts repaired. Else perhaps the
-    // way is shut only for now (the Rover, a platform elsewhere): let the world move.
-    if (!plan.battery || look.carried == 0) return Wait(0.5);
-    const bool repair = look.anyBroken && look.charge > look.full;
-    const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(look.top);
-    const int col = repair ? cells::kRepairFloor.col : BenchStandCol(cells::FittingRow(look.top));
-    if (!(repair || (!PartBroken(look.top) && look.charge > charge::Fitting(look.full))) ||
-        !FirstMoves(look.search, G.PlayerRow, G.PlayerCol, row, col, first, second, hasSecond))
+    if (std::string key = NoWayThere(look, plan); !key.empty()) return key;
+    if (!FirstMoves(look.search, G.PlayerRow, G.PlayerCol, plan.row, plan.col, first, second,
+                    hasSecond))
       return Wait(0.5);
-    goal_ = repair ? "repair parts" : "bench " + look.top;
-    if (repair) repairs_ = {"R"};
   }
   switch (first.move) {
     case Move::Walk:

@@ -107,6 +107,7 @@ class Autopilot {
   bool ParkingPlace(Look& look, Plan& plan);
   std::string DodgeTheRover(Look& look, Plan& plan);
   std::string GoThere(Look& look, Plan& plan);
+  std::string NoWayThere(Look& look, Plan& plan);
   std::string WalkKey(int row, int col, int dir, bool thenIntoCar);
   std::string IntoCarKey(const Look& look, int row, int col, int dir);
   std::string Wait(double seconds);
