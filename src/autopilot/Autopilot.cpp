@@ -990,7 +990,10 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
 // round needs, made the plan's cell; false when there is none.
 bool Autopilot::ParkingPlace(Look& look, Plan& plan) {
   double best = kFar;
+  // Short of the charge for the way down it stays on its floor: rides cost charge.
+  const bool thisFloor = look.charge < Reserve(G.PlayerRow);
   for (int r = kTopRow; r <= kGroundRow; r += 2) {
+    if (thisFloor && r != G.PlayerRow) continue;
     for (int c = kFirstCol; c <= kLastCol; c += 2) {
       const int drop = DropCol(c);
       if (look.search.dist[r][c] >= best ||
