@@ -29,10 +29,11 @@ class Typematic {
   }
 
   // The keystroke due by `now`, or empty. After a long stall (a dragged window) it repeats
-  // once rather than in a burst.
+  // once rather than in a burst, and the next repeat is a whole interval later.
   std::string Due(double now) {
     if (!held_ || now < next_) return {};
-    next_ = std::max(next_ + kTypematicIntervalSeconds, now);
+    next_ += kTypematicIntervalSeconds;
+    if (next_ <= now) next_ = now + kTypematicIntervalSeconds;
     return keystroke_;
   }
 

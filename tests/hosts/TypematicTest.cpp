@@ -28,13 +28,17 @@ TEST(TypematicTest, RepeatsAfterTheDelayThenEveryInterval) {
 TEST(TypematicTest, RepeatsOnceAfterAStall) {
   Typematic<int> typematic;
   typematic.Press(30, "a", 0.0);
-  // Polled often after a stall of many intervals: a repeat or two, not one for each.
+  // Polled every millisecond after a stall of many intervals: one repeat, then the next a
+  // whole interval after it.
+  const double stalledUntil = 5.0;
   int repeats = 0;
-  for (int poll = 0; poll < 5; ++poll) {
-    if (!typematic.Due(5.0 + poll * 0.01).empty()) ++repeats;
+  for (double now = stalledUntil; now < stalledUntil + kTypematicIntervalSeconds - 0.0005;
+       now += 0.001) {
+    if (!typematic.Due(now).empty()) ++repeats;
   }
-  EXPECT_GE(repeats, 1);
-  EXPECT_LE(repeats, 2);
+  EXPECT_EQ(repeats, 1);
+  EXPECT_NEAR(typematic.Until(stalledUntil, 10.0), kTypematicIntervalSeconds, 1e-9);
+  EXPECT_EQ(typematic.Due(stalledUntil + kTypematicIntervalSeconds), "a");
 }
 
 TEST(TypematicTest, OnlyTheKeyHeldEndsTheRepeat) {
