@@ -58,15 +58,19 @@ for seed in $(seq -f %.0f "$first" "$last"); do
     while IFS='|' read -r round outcome secs score batteries reason; do
       printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' "$seed" "$round" "$outcome" "$secs" "$score" \
         "$batteries" "$reason"
+      # The same row with its fields apart, for the summary: outcomes hold blanks.
+      printf '%s|%s|%s|%s\n' "$seed" "$round" "$outcome" "$secs" >>"$out/rows"
     done
   for ((r = lines + 1; r <= rounds; r++)); do
     printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' "$seed" "$r" "not played" - - - \
       "$(grep -v '^round ' "$out/$seed.txt" | tail -1)"
+    printf '%s|%s|%s|%s\n' "$seed" "$r" "not played" - >>"$out/rows"
   done
 done >"$out/table"
 cat "$out/table"
 
-awk -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
+touch "$out/rows"
+awk -F'|' -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
   {
     played[$2]++
     if ($3 == "won") { won[$2]++; secs[++n] = $4 }
@@ -84,4 +88,4 @@ awk -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
     }
     printf "longest round: %.1f virtual s\n", longest
     printf "wall time: %.2f s\n", wall
-  }' "$out/table"
+  }' "$out/rows"
