@@ -32,6 +32,7 @@
 #include "shell/ScreenText.h"
 #include "support/Files.h"
 #include "support/Headless.h"
+#include "ui/MapCells.h"
 
 namespace {
 
@@ -45,6 +46,9 @@ struct Replay {
   std::vector<std::string> frames;
   std::vector<std::string> states;
   bool playDisplay = true;  // false: the 640 x 350 display cannot be set
+  // true: the lead-in (start-up, the title, the sound question) is stored too; the other
+  // replays store only their rounds, so that the title's timing is no part of them.
+  bool storesLeadIn = false;
 };
 
 std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.name; }
@@ -52,54 +56,101 @@ std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.n
 const std::vector<Replay>& Replays() {
   static const std::vector<Replay> replays = {
       // No play display: the flashed message of the end path, shown and blanked four times.
-      {"no_display", 0, 10, {"0.3", "0.8", "1.2", "2", "3.5"}, {}, false},
+      {"no_display",
+       0,
+       10,
+       {"lead-in:0.3", "lead-in:0.8", "lead-in:1.2", "lead-in:2", "lead-in:3.5"},
+       {},
+       false,
+       true},
       // Start-up: the robot show (three robots, then the assembled one), the title at
       // mid-walk and at the sound question, the play-field right after the round set-up,
       // the opening, a few steps, Esc in play and " Build another".
       {"startup",
        5,
        100,
-       {"1.3", "2.8", "11", "13.5", "15", "15.32", "25", "33", "40", "48", "54"},
-       {}},
+       {"lead-in:1.3", "lead-in:2.8", "lead-in:11", "lead-in:13.5", "lead-in:15", "1:0.008",
+        "1:9.688", "1:17.688", "1:24.688", "1:32.688", "1:38.688"},
+       {},
+       true,
+       true},
       // Esc at the title: " Build another" on a cleared screen, then a round in the
       // default palette, Esc again.
-      {"title_esc", 12, 100, {"15", "17.5", "30", "50", "65", "74"}, {}},
+      {"title_esc",
+       12,
+       100,
+       {"lead-in:15", "1:1.858", "2:12.356", "2:32.356", "2:47.356", "2:56.356"},
+       {},
+       true,
+       true},
       // Stranded: the charge runs out above the ground floor.
-      {"stranded", 21, 200, {"30", "40", "123"}, {}},
+      {"stranded", 21, 200, {"1:15.689", "1:25.689", "1:108.689"}, {}},
       // A fall down the empty shaft to its bottom, then carried up by the car's next move.
-      {"fall", 53, 100, {"40", "42", "44", "46", "48", "54"}, {}},
+      {"fall",
+       53,
+       100,
+       {"1:25.689", "1:27.689", "1:29.689", "1:31.689", "1:33.689", "1:39.689"},
+       {}},
       // Refusals and their messages: at the workbench, beside the shaft, at the switch, at
       // the top-floor door; the charge runs out on the top floor.
-      {"refusals_bench", 94, 200, {"42.3", "46.6", "53.8", "62.5", "69.9"}, {}},
+      {"refusals_bench", 94, 200, {"1:27.275", "1:31.575", "1:38.775", "1:47.475", "1:54.875"}, {}},
       // Refusals: the carry limit at the stock, the workbench without a box, the switch, the
       // repair station and the door with exactly one battery of charge.
-      {"refusals_top", 94, 200, {"50.6", "86.5", "93.1", "109.2", "109.6", "112.2"}, {}},
+      {"refusals_top",
+       94,
+       200,
+       {"1:35.575", "1:71.475", "1:78.075", "1:94.175", "1:94.575", "1:97.175"},
+       {}},
       // A broken part tried at the workbench.
-      {"broken_part", 94, 100, {"70.6", "75.8", "79.5"}, {}},
+      {"broken_part", 94, 100, {"1:55.575", "1:60.775", "1:64.475"}, {}},
       // A part fitted right after Tab: the flash's half-second pause counts from the Tab, so
       // the clang back into the play palette comes late, and the frame is still flashed.
-      {"fit_after_tab", 29, 60, {"44.55"}, {}},
+      {"fit_after_tab", 29, 60, {"1:30.239"}, {}},
       // Tab and Shift+Tab: the Rover at full speed roams, rides, files every box it finds
       // and wastes batteries at the stock, then slows down.
-      {"fast_rover", 5, 700, {"60", "200", "330", "440", "500.5"}, {"200", "420"}},
+      {"fast_rover",
+       5,
+       700,
+       {"1:45.689", "1:185.689", "1:315.689", "1:425.689", "1:486.189"},
+       {"1:185.689", "1:405.689"}},
       // Two boxes carried: the carry limit at a third box, and the Rover at full speed
       // riding the car to the player's floor.
-      {"two_boxes", 35, 200, {"40.2", "60", "90", "120"}, {"40", "80"}},
+      {"two_boxes",
+       35,
+       200,
+       {"1:25.889", "1:45.689", "1:75.689", "1:105.689"},
+       {"1:25.689", "1:65.689"}},
       // In the car's way: the player stands in the shaft on the ground floor carrying two
       // boxes; the Rover's ride, meant for the player's floor, goes to floor 1 instead, and
       // the blocked broken car complains while its target drifts.
-      {"in_the_way", 35, 100, {"62", "65", "70"}, {"62", "65", "68", "71"}},
+      {"in_the_way",
+       35,
+       100,
+       {"1:47.689", "1:50.689", "1:55.689"},
+       {"1:47.689", "1:50.689", "1:53.689", "1:56.689"}},
       // The shelf: the player takes the Rover's filed box from its shelf with Up, then
       // finds the shelf empty.
-      {"shelf", 43, 100, {"61.5", "63", "69.5"}, {"61.5", "63", "66", "69.5"}},
+      {"shelf",
+       43,
+       100,
+       {"1:47.189", "1:48.689", "1:55.189"},
+       {"1:47.189", "1:48.689", "1:51.689", "1:55.189"}},
       // Part 8, the last of the parts, broken and tried at the workbench.
-      {"broken_eight", 58, 100, {"58.5"}, {}},
+      {"broken_eight", 58, 100, {"1:44.189"}, {}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
-      {"locked", 43, 100, {"40", "48", "52", "53", "54", "55.5"}, {}},
+      {"locked",
+       43,
+       100,
+       {"1:25.689", "1:33.689", "1:37.689", "1:38.689", "1:39.689", "1:41.189"},
+       {}},
       // Seed 78: the Rover takes the player's box while riding a lift; every box stays in
       // one place.
-      {"seed78", 78, 60, {"20", "30", "40", "50", "60"}, {"30", "45"}},
+      {"seed78",
+       78,
+       60,
+       {"1:5.469", "1:15.469", "1:25.469", "1:35.469", "1:45.469"},
+       {"1:15.469", "1:30.469"}},
       // A long lost round, sound on, the Rover at its own pace: the Rover rides the lifts
       // and the car, files boxes, takes two from the player, works the stock-room door; the
       // player has the car, a lift and parts repaired, empties the battery stock and runs out
@@ -107,26 +158,39 @@ const std::vector<Replay>& Replays() {
       {"lost_long",
        9,
        600,
-       {"60", "120", "180", "219.8", "247.5", "300", "340", "400", "420", "426.5"},
-       {"161", "182.5", "211.5", "220", "308"}},
+       {"1:45.689", "1:105.689", "1:165.689", "1:205.489", "1:233.189", "1:285.689", "1:325.689",
+        "1:385.689", "1:405.689", "1:412.189"},
+       {"1:146.689", "1:168.189", "1:197.189", "1:205.689", "1:293.689"}},
       // A won round with the sound off, into round 2.
-      {"won_quiet", 35, 500, {"208.5", "220", "229.5", "233", "245", "265", "271"}, {}},
+      {"won_quiet",
+       35,
+       500,
+       {"1:194.189", "1:205.689", "1:215.189", "1:218.689", "2:1.114", "2:21.114", "2:27.114"},
+       {}},
       // Twelve rounds, each with a call of the car and a move of every lift, then Esc and
       // yes: the state at each " Build another" holds what its opening drew.
       {"rounds",
        61,
        500,
-       {"47.7", "410.9"},
-       {"47.7", "81", "115.2", "152.1", "184.5", "219.5", "247.9", "279.8", "313.1", "345.1",
-        "376.3", "410.9"}},
+       {"1:33.389", "12:34.319"},
+       {"1:33.389", "2:33.006", "3:33.903", "4:36.569", "5:32.125", "7:0.247", "7:28.647",
+        "8:31.574", "9:32.977", "10:31.701", "11:30.838", "12:34.319"}},
       // Twenty such rounds with the sound off.
-      {"rounds_quiet", 17, 800, {"41.4", "670.2"}, {"41.4",  "71.8",  "106.8", "140.7", "177.3",
-                                                    "215.3", "246.2", "279.8", "311.9", "345.5",
-                                                    "380.1", "414.5", "446.6", "480.8", "507.1",
-                                                    "540.2", "572.4", "606.0", "639.3", "670.2"}},
+      {"rounds_quiet",
+       17,
+       800,
+       {"1:27.089", "20:30.168"},
+       {"1:27.089",  "2:29.691",  "3:34.322",  "4:33.235",  "5:35.949",  "6:37.293",  "7:30.153",
+        "8:32.943",  "9:31.389",  "10:32.881", "11:33.866", "12:33.692", "13:31.359", "14:33.456",
+        "15:25.611", "16:32.365", "17:31.479", "18:32.938", "19:32.608", "20:30.168"}},
       // A won round with sound on and the Rover at its own pace, " Build another" answered
       // yes, the opening of round 2, then Esc and no.
-      {"won", 29, 400, {"30", "150", "250", "290", "293.3", "296", "310", "320"}, {}},
+      {"won",
+       29,
+       400,
+       {"1:15.689", "1:135.689", "1:235.689", "1:275.689", "1:278.989", "2:2.666", "2:16.666",
+        "2:26.666"},
+       {}},
   };
   return replays;
 }
@@ -270,6 +334,275 @@ void WriteText(const fs::path& path, const std::string& text) {
   EXPECT_TRUE(static_cast<bool>(out)) << "cannot write " << path;
 }
 
+// Fields that hold nothing from one pass of the play loop to the next: which values they
+// are left with is no part of what a run produces, so the stored states leave them out.
+bool IsScratchField(const std::string& line) {
+  static const char* const kScratch[] = {"LoopIndex",  "CellRow", "CellCol",
+                                         "MoveResult", "PartNo",  "BoxPart"};
+  for (const char* field : kScratch) {
+    if (line.rfind("  \"" + std::string(field) + "\": ", 0) == 0) return true;
+  }
+  return false;
+}
+
+// The state as a replay stores it: one element per line, without the scratch fields, and
+// the Rover's last tick (a clock reading) counted from `originClock`, so that the lead-in's
+// length does not show in it.
+std::string StoredState(const std::string& json, double originClock) {
+  std::string out;
+  std::istringstream in(OneElementPerLine(json));
+  for (std::string line; std::getline(in, line);) {
+    if (IsScratchField(line)) continue;
+    const std::string tick = "  \"RoverLastTick\": ";
+    if (line.rfind(tick, 0) == 0) {
+      const double clock = std::stod(line.substr(tick.size()));
+      char text[64];
+      std::snprintf(text, sizeof text, "%.4f,", clock == 0 ? 0.0 : clock - originClock);
+      line = tick + text;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+// A stretch of the run: the lead-in (start-up, the title and the sound question, counted
+// from the start of the run) or a round, counted from its start: the answer to the sound
+// question or to " Build another".
+struct Section {
+  int round = 0;        // 0 the lead-in, else the round, counted from 1
+  double start = 0;     // elapsed seconds of the run where it starts
+  double endedAt = -1;  // seconds into the round where play ended (-1: not yet)
+  std::string outcome;  // how the round ended, "" while it is played
+  long score = 0;
+  int parts = 0;
+  std::string Label() const { return round == 0 ? "lead-in" : std::to_string(round); }
+};
+
+// The name of a stamp in a table of frames or states: "lead-in:S" or "R:S" (round R, S
+// seconds into it).
+bool ParseStamp(const std::string& stamp, int& round, double& seconds) {
+  const std::size_t colon = stamp.find(':');
+  if (colon == std::string::npos) return false;
+  const std::string which = stamp.substr(0, colon);
+  round = which == "lead-in" ? 0 : std::atoi(which.c_str());
+  seconds = std::stod(stamp.substr(colon + 1));
+  return true;
+}
+
+std::string StampFileName(const std::string& stamp, const std::string& prefix,
+                          const std::string& suffix) {
+  int round = 0;
+  double seconds = 0;
+  if (!ParseStamp(stamp, round, seconds)) return prefix + "at-" + stamp + suffix;
+  const std::string which = round == 0 ? "lead-in" : "round" + std::to_string(round);
+  return prefix + which + "-at-" + stamp.substr(stamp.find(':') + 1) + suffix;
+}
+
+std::string Trim(const std::string& s) {
+  const std::size_t a = s.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+// What a replay is for, in its hand-written `expect` file, one requirement a line ("#"
+// starts a comment):
+//   round N OUTCOME at SECONDS within TOLERANCE[, score S][, parts P]
+//       round N ends so (won, stranded, out of batteries, locked in, gave up, unfinished:
+//       still played when the run stops), SECONDS into the round; every round the replay
+//       plays has such a line
+//   message "TEXT"       the message line shows TEXT at some time
+//   no message "TEXT"    ... and never shows it
+//   at N:SECONDS FIELD VALUE    the state's FIELD, SECONDS into round N, is VALUE (or in
+//       LOW..HIGH)
+//   error NUMBER         the run records this error (any other error, and any error at all
+//       without such a line, is a failure)
+struct Expectation {
+  int line = 0;
+  std::string text;
+};
+
+std::vector<Expectation> ReadExpectations(const std::string& text) {
+  std::vector<Expectation> out;
+  std::istringstream in(text);
+  int n = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++n;
+    const std::size_t hash = line.find('#');
+    if (hash != std::string::npos && line.find('"') > hash) line.erase(hash);
+    line = Trim(line);
+    if (!line.empty()) out.push_back({n, line});
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& line, std::size_t from) {
+  const std::size_t a = line.find('"', from);
+  const std::size_t b = a == std::string::npos ? a : line.find('"', a + 1);
+  if (b == std::string::npos) return "";
+  return line.substr(a + 1, b - a - 1);
+}
+
+// A state field's value as written in a stored state ("" when it has none).
+std::string FieldValue(const std::string& state, const std::string& field) {
+  const std::string key = "  \"" + field + "\": ";
+  std::istringstream in(state);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(key, 0) != 0) continue;
+    std::string value = line.substr(key.size());
+    if (!value.empty() && value.back() == ',') value.pop_back();
+    return value;
+  }
+  return "";
+}
+
+bool ValueMatches(const std::string& value, const std::string& wanted) {
+  const std::size_t dots = wanted.find("..");
+  if (dots == std::string::npos) return value == wanted;
+  if (value.empty()) return false;
+  const double v = std::stod(value);
+  return v >= std::stod(wanted.substr(0, dots)) && v <= std::stod(wanted.substr(dots + 2));
+}
+
+struct RunRecord {
+  std::vector<Section> rounds;                  // the rounds played, from round 1
+  std::vector<std::string> messages;            // every message line seen (its text between bars)
+  std::map<std::string, std::string> statesAt;  // "N:SECONDS" -> state, for `at` lines
+  std::vector<int> errors;                      // the errors the run recorded, in order
+  double lastSeconds = 0;                       // seconds into the last section at the end
+};
+
+// The requirements of `expect` that the run breaks, each naming its line.
+std::vector<std::string> BrokenExpectations(const std::string& name,
+                                            const std::vector<Expectation>& expectations,
+                                            const RunRecord& run) {
+  std::vector<std::string> broken;
+  auto fail = [&](const Expectation& e, const std::string& why) {
+    broken.push_back(name + "/expect:" + std::to_string(e.line) + ": \"" + e.text + "\": " + why);
+  };
+  std::vector<bool> roundSaid(run.rounds.size(), false);
+  std::vector<int> errorsAllowed;
+  for (const Expectation& e : expectations) {
+    std::istringstream words(e.text);
+    std::string first;
+    words >> first;
+    if (first == "round") {
+      int round = 0;
+      words >> round;
+      std::string rest;
+      std::getline(words, rest);
+      rest = Trim(rest);
+      const std::size_t at = rest.find(" at ");
+      if (round < 1 || at == std::string::npos) {
+        fail(e, "not a round line");
+        continue;
+      }
+      const std::string outcome = rest.substr(0, at);
+      double seconds = 0, tolerance = 0;
+      std::string within;
+      std::istringstream timing(rest.substr(at + 4));
+      timing >> seconds >> within >> tolerance;
+      if (within != "within") {
+        fail(e, "no tolerance (\"at SECONDS within TOLERANCE\")");
+        continue;
+      }
+      if (round > static_cast<int>(run.rounds.size())) {
+        fail(e, "the run plays " + std::to_string(run.rounds.size()) + " round(s)");
+        continue;
+      }
+      const Section& r = run.rounds[static_cast<std::size_t>(round - 1)];
+      roundSaid[static_cast<std::size_t>(round - 1)] = true;
+      char got[160];
+      std::snprintf(got, sizeof got, "round %d %s at %.1f", round, r.outcome.c_str(), r.endedAt);
+      if (r.outcome != outcome) fail(e, std::string("the run has ") + got);
+      if (std::fabs(r.endedAt - seconds) > tolerance) fail(e, std::string("the run has ") + got);
+      std::string extra;
+      while (std::getline(timing, extra, ',')) {
+        std::istringstream kv(extra);
+        std::string key;
+        long value = 0;
+        kv >> key >> value;
+        if (key.empty()) continue;
+        if (key == "score" && r.score != value) {
+          fail(e, "the score is " + std::to_string(r.score));
+        } else if (key == "parts" && r.parts != value) {
+          fail(e, "parts fitted: " + std::to_string(r.parts));
+        } else if (key != "score" && key != "parts") {
+          fail(e, "unknown \"" + key + "\"");
+        }
+      }
+    } else if (first == "message" || (first == "no" && e.text.rfind("no message ", 0) == 0)) {
+      const std::string text = Quoted(e.text, 0);
+      if (text.empty()) {
+        fail(e, "no quoted text");
+        continue;
+      }
+      const bool seen = std::any_of(run.messages.begin(), run.messages.end(), [&](const auto& m) {
+        return m.find(text) != std::string::npos;
+      });
+      if (first == "message" && !seen) fail(e, "the message line never shows it");
+      if (first == "no" && seen) fail(e, "the message line shows it");
+    } else if (first == "at") {
+      std::string stamp, field, wanted;
+      words >> stamp >> field >> wanted;
+      const auto state = run.statesAt.find(stamp);
+      if (state == run.statesAt.end()) {
+        fail(e, "the run never reaches " + stamp);
+        continue;
+      }
+      const std::string value = FieldValue(state->second, field);
+      if (!ValueMatches(value, wanted))
+        fail(e, field + " is " + (value.empty() ? "absent" : value));
+    } else if (first == "error") {
+      int number = 0;
+      words >> number;
+      errorsAllowed.push_back(number);
+      if (std::find(run.errors.begin(), run.errors.end(), number) == run.errors.end()) {
+        fail(e, "the run records no such error");
+      }
+    } else {
+      fail(e, "not an expectation");
+    }
+  }
+  for (std::size_t i = 0; i < run.rounds.size(); ++i) {
+    if (!roundSaid[i]) {
+      broken.push_back(name + "/expect: round " + std::to_string(i + 1) + " (" +
+                       run.rounds[i].outcome + ") has no line");
+    }
+  }
+  for (const int error : run.errors) {
+    if (std::find(errorsAllowed.begin(), errorsAllowed.end(), error) == errorsAllowed.end()) {
+      broken.push_back(name + ": the run records error " + std::to_string(error) +
+                       " that its expect file does not name");
+    }
+  }
+  return broken;
+}
+
+// One line for a review: each round's outcome, second, score and parts, and the last second.
+std::string Summary(const std::string& name, const RunRecord& run) {
+  std::ostringstream out;
+  out << name << ":";
+  for (const Section& r : run.rounds) {
+    char text[160];
+    std::snprintf(text, sizeof text, " round %d %s at %.1f s, score %ld, parts %d;", r.round,
+                  r.outcome.c_str(), r.endedAt, r.score, r.parts);
+    out << text;
+  }
+  char last[64];
+  std::snprintf(last, sizeof last, " last %.1f s", run.lastSeconds);
+  out << last;
+  return out.str();
+}
+
+// How a round ended, read off the state at " Build another".
+std::string OutcomeOf(const GameState& g) {
+  if (g.BatteryCharge <= 0)
+    return g.PlayerRow < cells::kGroundRow ? "stranded" : "out of batteries";
+  if (g.StockLock == "Stock") return "locked in";
+  if (g.PartsFitted == 8 && g.RobotState == kRobotOn) return "won";
+  return "gave up";
+}
+
 class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Replay> {
  protected:
   HeadlessConfig config() const override {
@@ -287,73 +620,192 @@ TEST_P(ReplayTest, ReplaysAsStored) {
   const fs::path stored = fs::path(BOTLAB_SOURCE_DIR) / "tests" / "replays" / replay.name;
   const std::string keys = ReadFile((stored / "keys").string());
   ASSERT_FALSE(keys.empty()) << "no key script " << (stored / "keys");
+  const std::string expectText = ReadFile((stored / "expect").string());
+  ASSERT_FALSE(expectText.empty())
+      << "no expectation " << (stored / "expect") << ": write down what the replay is for";
+  const std::vector<Expectation> expectations = ReadExpectations(expectText);
   host().SetKeyScript(keys);
+  const double clockAtStart = config().startSeconds;
 
-  // Frames and states are taken when the clock passes their second, as botlab-sim's shots.
+  RunRecord run;
+  std::vector<Section> sections(1);  // the lead-in, then the rounds
+  enum class Phase { LeadIn, Playing, Ending, Prompt } phase = Phase::LeadIn;
+  bool titleSeen = false;
+  bool loopStarted = false;
+  std::map<std::string, std::string> timeline;  // "N:SECONDS" from the expect file
+  for (const Expectation& e : expectations) {
+    std::istringstream words(e.text);
+    std::string first, stamp;
+    words >> first >> stamp;
+    if (first == "at") timeline[stamp] = "";
+  }
+
+  // Frames and states are taken when the clock passes their second in their section.
   std::map<std::string, Frame> frames;
   std::map<std::string, std::string> texts;  // file name -> content
-  auto take = [&](double upTo) {
+  std::string messages, lastMessage;
+  auto passed = [&](const std::string& stamp, double after) {
+    int round = 0;
+    double seconds = 0;
+    if (!ParseStamp(stamp, round, seconds)) return false;
+    const Section& now = sections.back();
+    if (round < now.round) return true;
+    return round == now.round && after - now.start >= seconds - 1e-9;
+  };
+  auto originClock = [&]() { return clockAtStart + sections.back().start; };
+  auto take = [&](double after) {
     for (const std::string& at : replay.frames) {
-      const std::string name = "at-" + at + ".png";
-      if (frames.count(name) == 0 && std::stod(at) <= upTo) {
+      const std::string name = StampFileName(at, "", ".png");
+      if (frames.count(name) == 0 && passed(at, after)) {
         frames[name] = {ega().Width(), ega().Height(), ega().RenderRgb()};
       }
     }
     for (const std::string& at : replay.states) {
-      const std::string name = "state-at-" + at + ".json";
-      if (texts.count(name) == 0 && std::stod(at) <= upTo) {
-        texts[name] = WithoutPictures(OneElementPerLine(GameStateJson(G)));
+      const std::string name = StampFileName(at, "state-", ".json");
+      if (texts.count(name) == 0 && passed(at, after)) {
+        texts[name] = WithoutPictures(StoredState(GameStateJson(G), originClock()));
+      }
+    }
+    for (auto& [stamp, state] : timeline) {
+      if (state.empty() && passed(stamp, after)) {
+        state = StoredState(GameStateJson(G), originClock());
       }
     }
   };
-  std::string messages, lastMessage;
-  auto readMessages = [&](double before, double after) {
-    // Once for every tenth of a second the clock has passed, on the screen as it stands.
-    if (std::floor(after * 10) == std::floor(before * 10) && before > 0) return;
+  auto readMessages = [&](double before, double after, bool force) {
+    // Once for every tenth of a second the section's clock has passed.
+    const double origin = sections.back().start;
+    if (!force && std::floor((after - origin) * 10) == std::floor((before - origin) * 10)) return;
     if (ega().CurrentDisplay() == Display::Text) return;
     const std::string line = MessageLine(ega());
     if (line == lastMessage) return;
     lastMessage = line;
-    char at[32];
-    std::snprintf(at, sizeof at, "%.1f ", std::floor(after * 10) / 10);
+    run.messages.push_back(line.substr(0, line.rfind('|') + 1));
+    if (sections.back().round == 0 && !replay.storesLeadIn) return;
+    char at[48];
+    std::snprintf(at, sizeof at, "%s %.1f ", sections.back().Label().c_str(),
+                  std::floor((after - origin) * 10) / 10);
     messages += at + line + "\n";
   };
+  auto bottomShows = [&](const char* text) {
+    return ega().CurrentDisplay() != Display::Text &&
+           MessageLine(ega()).find(text) != std::string::npos;
+  };
+  auto startRound = [&](double at) {
+    Section next;
+    next.round = sections.back().round + 1;
+    next.start = at;
+    sections.push_back(next);
+    phase = Phase::Playing;
+    loopStarted = false;
+    lastMessage.clear();
+  };
+  auto noteErrors = [&]() {
+    if (G.ErrNum != 0 && (run.errors.empty() || run.errors.back() != G.ErrNum)) {
+      run.errors.push_back(G.ErrNum);
+    }
+  };
   host().SetTimeHook([&](double before, double after) {
+    noteErrors();
+    if (ega().CurrentDisplay() == Display::Title) titleSeen = true;
+    // The round starts where the clock first moves after the sound question's answer, or
+    // after " Build another" answered yes.
+    if (phase == Phase::LeadIn && titleSeen && ega().CurrentDisplay() == Display::Play) {
+      startRound(before);
+      readMessages(before, before, true);
+    } else if (phase == Phase::Prompt && ega().CurrentDisplay() == Display::Play &&
+               !bottomShows("Build another")) {
+      startRound(before);
+      readMessages(before, before, true);
+    }
+    Section& now = sections.back();
+    // A round's play loop clears RoundEnded when it starts (after the opening) and sets it
+    // when play is over.
+    if (phase == Phase::Playing && !G.RoundEnded) loopStarted = true;
+    if (phase == Phase::Playing && loopStarted && G.RoundEnded) {
+      now.endedAt = before - now.start;
+      phase = Phase::Ending;
+    }
+    if ((phase == Phase::Ending ||
+         (phase == Phase::Playing && std::floor(after * 10) != std::floor(before * 10))) &&
+        bottomShows("Build another")) {
+      if (now.endedAt < 0) now.endedAt = before - now.start;
+      now.outcome = OutcomeOf(G);
+      now.score = std::lround(G.Score);
+      now.parts = G.PartsFitted;
+      phase = Phase::Prompt;
+    }
     take(after);
-    readMessages(before, after);
+    readMessages(before, after, false);
   });
   take(0);
   const EndedBy ended = RunWholeProgram().by;
   host().SetTimeHook(nullptr);
+  noteErrors();
+  const double end = host().Elapsed();
+  if (sections.back().round > 0 && sections.back().outcome.empty()) {
+    sections.back().outcome = "unfinished";
+    if (sections.back().endedAt < 0) sections.back().endedAt = end - sections.back().start;
+  }
+  for (const auto& [stamp, state] : timeline) {
+    if (!state.empty()) run.statesAt[stamp] = state;
+  }
+  run.rounds.assign(sections.begin() + 1, sections.end());
+  run.lastSeconds = end - sections.back().start;
   take(INFINITY);
 
-  // The final state with the run's own two members, as botlab-sim writes it.
+  // The final state with the run's own members: how it ended, in which section and when.
   std::string state = GameStateJson(G);
   state.erase(state.find_last_not_of("\n}") + 1);
-  char seconds[32];
-  std::snprintf(seconds, sizeof seconds, "%.6f", host().Elapsed());
-  state += ",\n  \"EndedBy\": \"" + std::string(EndedByName(ended)) +
-           "\",\n  \"VirtualSeconds\": " + seconds + "\n}\n";
-  texts["state.json"] = OneElementPerLine(state);
-  std::vector<ToneEvent> sounded;
-  for (const ToneEvent& e : tones().Events()) {
-    if (e.start < host().Now()) sounded.push_back(e);
+  char seconds[64];
+  std::snprintf(seconds, sizeof seconds, "%.6f", run.lastSeconds);
+  state += ",\n  \"EndedBy\": \"" + std::string(EndedByName(ended)) + "\",\n  \"Section\": \"" +
+           sections.back().Label() + "\",\n  \"SectionSeconds\": " + seconds + "\n}\n";
+  texts["state.json"] = StoredState(state, originClock());
+  // The tones that sounded, each in the section it started in, timed from its start.
+  std::string toneLog;
+  for (std::size_t s = 0; s < sections.size(); ++s) {
+    if (s == 0 && !replay.storesLeadIn) continue;
+    const double from = sections[s].start;
+    const double to = s + 1 < sections.size() ? sections[s + 1].start : INFINITY;
+    std::vector<ToneEvent> sounded;
+    for (const ToneEvent& e : tones().Events()) {
+      const double at = e.start - clockAtStart;
+      if (e.start < host().Now() && at >= from && at < to) sounded.push_back(e);
+    }
+    std::ostringstream log;
+    WriteToneLog(sounded, clockAtStart + from, log);
+    toneLog += sections[s].Label() + "\n" + log.str();
   }
-  std::ostringstream toneLog;
-  WriteToneLog(sounded, config().startSeconds, toneLog);
-  texts["tones.txt"] = toneLog.str();
+  texts["tones.txt"] = toneLog;
   texts["messages.txt"] = messages;
 
+  const std::vector<std::string> broken = BrokenExpectations(replay.name, expectations, run);
+  for (const std::string& b : broken) ADD_FAILURE() << b << "\n    " << Summary(replay.name, run);
+
   if (Rerecording()) {
+    if (!broken.empty()) {
+      std::cout << "not re-recorded (its expectation fails): " << Summary(replay.name, run) << "\n";
+      return;
+    }
     for (const fs::directory_entry& e : fs::directory_iterator(stored)) {
-      if (e.path().filename() != "keys") fs::remove(e.path());
+      const fs::path file = e.path().filename();
+      if (file != "keys" && file != "expect") fs::remove(e.path());
     }
     for (const auto& [name, text] : texts) WriteText(stored / name, text);
     for (const auto& [name, f] : frames) {
       EXPECT_TRUE(WritePng((stored / name).string(), f.width, f.height, f.rgb)) << name;
     }
-    std::cout << "re-recorded " << stored.string() << "\n";
+    std::cout << "re-recorded " << Summary(replay.name, run) << "\n";
     return;
+  }
+  for (const std::string& at : replay.frames) {
+    const std::string name = StampFileName(at, "", ".png");
+    if (frames.count(name) == 0) ADD_FAILURE() << replay.name << "/" << name << ": never reached";
+  }
+  for (const std::string& at : replay.states) {
+    const std::string name = StampFileName(at, "state-", ".json");
+    if (texts.count(name) == 0) ADD_FAILURE() << replay.name << "/" << name << ": never reached";
   }
   for (const auto& [name, text] : texts) {
     if (!fs::exists(stored / name)) {
