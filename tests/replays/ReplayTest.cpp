@@ -346,8 +346,9 @@ bool IsScratchField(const std::string& line) {
 }
 
 // The state as a replay stores it: one element per line, without the scratch fields, and
-// the Rover's last tick (a clock reading) counted from `originClock`, so that the lead-in's
-// length does not show in it.
+// the Rover's last tick (a clock reading) counted from `originClock` to a hundredth of a
+// second, so that the lead-in's length does not show in it (the clock's readings fall a
+// fraction of a millisecond differently against another start).
 std::string StoredState(const std::string& json, double originClock) {
   std::string out;
   std::istringstream in(OneElementPerLine(json));
@@ -357,7 +358,7 @@ std::string StoredState(const std::string& json, double originClock) {
     if (line.rfind(tick, 0) == 0) {
       const double clock = std::stod(line.substr(tick.size()));
       char text[64];
-      std::snprintf(text, sizeof text, "%.4f,", clock == 0 ? 0.0 : clock - originClock);
+      std::snprintf(text, sizeof text, "%.2f,", clock == 0 ? 0.0 : clock - originClock);
       line = tick + text;
     }
     out += line + "\n";
