@@ -2,7 +2,8 @@
 // answered, a round opened and played with a short key script, given up, and the end
 // answered, on the headless host within a bounded virtual time. Whatever the file holds,
 // the run must end (by the end path, a data-file error or the time limit) without crashing,
-// hanging or breaking the round's invariant, which aborts at its first violation.
+// hanging, breaking the round's invariant (which aborts at its first violation) or recording
+// an error.
 #include <unistd.h>
 
 #include <cstddef>
@@ -15,6 +16,7 @@
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
+#include "shell/GameState.h"
 #include "shell/Shell.h"
 
 namespace {
@@ -96,5 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (ending.by == EndedBy::Error && ending.code == 1) ||
         (ending.by == EndedBy::Until && ending.code == 0)))
     __builtin_trap();
+  // A failed call of the machine's services (recorded by the error policy, which lets the
+  // run go on) is a fault too, unless the run went to the end path because of it at start-up.
+  if (G.ErrNum != 0 && ending.by != EndedBy::EndProgram) __builtin_trap();
   return 0;
 }

@@ -83,6 +83,10 @@ std::string Soak(const SoakRun& run) {
       if (change > 0 && !(stock < lastStock && change <= 100))
         trouble = "the charge rose by " + std::to_string(change) + " with no battery taken";
     }
+    // The error policy records a failed call of the machine's services and carries on; in
+    // play that is a fault, never something to pass over.
+    if (G.ErrNum != 0 && trouble.empty())
+      trouble = "error " + std::to_string(G.ErrNum) + " in play";
     counted = true;
     lastCharge = charge;
     lastStock = stock;
@@ -95,6 +99,7 @@ std::string Soak(const SoakRun& run) {
   if (!play::FirstInvariantViolation().empty())
     return "invariant: " + play::FirstInvariantViolation() + where;
   if (!trouble.empty()) return trouble + where;
+  if (G.ErrNum != 0) return "the run recorded error " + std::to_string(G.ErrNum) + where;
   if (!(ending == Machine::Ending{0, EndedBy::EndProgram}))
     return "the run did not end through the end path" + where;
   if (pilot.Rounds().size() != 1) return "not one round played" + where;

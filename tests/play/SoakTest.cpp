@@ -74,6 +74,9 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
                          G.StockLock == "Stock" || G.RobotState == kRobotOn;
       EXPECT_TRUE(ended) << "seed " << seed << " round " << round;
       ASSERT_EQ(play::FirstInvariantViolation(), "") << "seed " << seed << " round " << round;
+      // A failed call of the machine's services is recorded by the error policy and play goes
+      // on; none may happen in play.
+      ASSERT_EQ(G.ErrNum, 0) << "seed " << seed << " round " << round;
       // A key typed but not read when the round ended must not start the next one.
       host().SetKeyScript("");
       PollKey();
