@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/Services.h"
 #include "shell/GameState.h"
@@ -47,6 +48,11 @@ namespace play {
 // loop, after its pass hook; CheckRound alone once the round has ended.
 void CheckPass();
 void CheckRound();
-// Sends the Rover home when it shares the car with the player.
-void RoverLeavesPlayersCar();
+// The player and the Rover riding the car together share one cell: the map shows the
+// player there ("D "), the cell the player's own steps leave.
+void ShowPlayerInSharedCar();
+// What the player leaving the cell at (row, col) leaves in the map: the Rover's mark when
+// the two share it in the car, else a blank. (The Rover never leaves a car the player is
+// in: the shaft is closed to it while the player rides.)
+std::string_view CellLeftByPlayer(int row, int col);
 }  // namespace play

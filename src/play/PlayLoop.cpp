@@ -97,7 +97,7 @@ bool Pass() {
   } else {
     StepPlayer();
     if (G.RoundEnded) return false;
-    play::RoverLeavesPlayersCar();
+    play::ShowPlayerInSharedCar();
   }
 
   if (G.ChargeShown != static_cast<float>(G.BatteryCharge)) DrawBatteryGauge();
@@ -121,7 +121,7 @@ bool Pass() {
 
   const int floorBefore = G.ElevatorFloor;
   if (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
-  play::RoverLeavesPlayersCar();
+  play::ShowPlayerInSharedCar();
   const bool carMoved = G.ElevatorFloor != floorBefore;
 
   if (G.KeyCode == keys::kEsc || G.RobotState == kRobotOn) return false;

@@ -66,13 +66,16 @@ void ActOnCellAhead() {
     G.LoopIndex = 5;
     G.BoxPart = "";
     // Home must be free for the trip home, as for a box on the floor: the Rover put there
-    // would stand on the player or on a box lying in its home cell.
+    // would stand on the player or on a box lying in its home cell. With home taken it
+    // heads right, as it does at a box.
     std::string home = MapText(cells::kRoverHome);
-    if (G.BoxesCarried > 0 && (home == cells::kEmpty || home == cells::kRover)) {
+    if (G.BoxesCarried == 0) {
+      TurnRound();
+    } else if (home == cells::kEmpty || home == cells::kRover) {
       if (play::FindTopBox(true)) G.BatteryCharge -= charge::kRoverTake;
       StashAndGoHome();
     } else {
-      TurnRound();
+      G.RoverHeading = 3;
     }
   } else if (cell == cells::kShelfEnd) {
     G.RoverHeading = 3;
@@ -103,16 +106,17 @@ void ActOnCellAhead() {
 
 namespace play {
 
-void RoverLeavesPlayersCar() {
+void ShowPlayerInSharedCar() {
+  // Both in the car: the player fell onto it, or the car collected the player lying at the
+  // bottom of the shaft. Both ride on; the car's move writes the Rover last, so the
+  // player's mark goes back over it.
   if (G.PlayerCarState != kInCar || G.RoverCarState != kInCar) return;
   if (G.PlayerRow != G.RoverRow || G.PlayerCol != G.RoverCol) return;
-  // Both in the car: the player fell onto it, or the car collected the player lying at the
-  // bottom of the shaft. One cell cannot hold both, so the Rover is off home, the way it
-  // goes home after a box; if something lies in its home cell it stays and the cell shows
-  // the player.
   WriteMap(G.PlayerRow, G.PlayerCol, cells::kPlayer);
-  if (MapText(cells::kRoverHome) != cells::kEmpty) return;
-  SendRoverHome();
+}
+
+std::string_view CellLeftByPlayer(int row, int col) {
+  return row == G.RoverRow && col == G.RoverCol ? cells::kRover : cells::kEmpty;
 }
 
 }  // namespace play

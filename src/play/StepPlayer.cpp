@@ -133,8 +133,9 @@ void StepPlayer() {
   ActOnCellAhead();
   if (G.RoundEnded || G.MoveResult != 1) return;
 
-  // The walk, one pixel at a time (the switch sets its own glide target).
-  WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
+  // The walk, one pixel at a time (the switch sets its own glide target). Out of the car it
+  // shared with the Rover, the Rover's mark stays.
+  WriteMap(G.PlayerRow, G.PlayerCol, play::CellLeftByPlayer(G.PlayerRow, G.PlayerCol));
   G.PlayerCol = G.CellCol;
   G.PlayerCarState = kCarAway;
   while (G.PlayerX != G.GlideTarget) {

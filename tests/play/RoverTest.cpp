@@ -349,21 +349,31 @@ namespace {
 
 // The player and the Rover never end up in one cell.
 
-class PlayersBoxHome : public Rover, public ::testing::WithParamInterface<bool> {};
+struct BoxHomeCase {
+  const char* name;
+  bool playerAtHome;  // the player stands in the Rover's home cell, else a box lies there
+  int heading;        // the Rover's heading before the tick
+};
 
+class PlayersBoxHome : public Rover, public ::testing::WithParamInterface<BoxHomeCase> {};
+
+// With its home taken the Rover leaves the player's boxes alone and heads right, as it does
+// at a box on the floor, whichever way it was heading.
 TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
   Round(181);
   GiveBoxes("25");
   SetCharge(300);
-  if (GetParam()) {
+  if (GetParam().playerAtHome) {
     PlaceRover(5, 13);
     PlacePlayer(5, 11);  // the player stands in the Rover's home cell
+    G.RoverHeading = 7;
   } else {
-    PlaceRover(15, 49);
-    PutBox('4', 5, 11);  // a box lies in it
+    const bool left = GetParam().heading == 7;
+    PlaceRover(15, left ? 49 : 45);
+    PutBox('4', 5, 11);  // a box lies in its home cell
     PlacePlayer(15, 47);
+    G.RoverHeading = GetParam().heading;
   }
-  G.RoverHeading = 7;
   const int roverCol = G.RoverCol;
   RoverTick();
   EXPECT_EQ(G.BoxesCarried, 2);
@@ -373,34 +383,51 @@ TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
   EXPECT_EQ(CellAt(G.PlayerRow, G.PlayerCol), cells::kPlayer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocked, PlayersBoxHome, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(Blocked, PlayersBoxHome,
+                         ::testing::Values(BoxHomeCase{"PlayerAtHomeHeadingLeft", true, 7},
+                                           BoxHomeCase{"BoxAtHomeHeadingLeft", false, 7},
+                                           BoxHomeCase{"BoxAtHomeHeadingRight", false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-class FallOntoRover : public Rover, public ::testing::WithParamInterface<bool> {};
-
-TEST_P(FallOntoRover, RoverLeavesTheCarThePlayerLandsIn) {
-  const bool homeFree = GetParam();
+// The player falls into the car the Rover rides in: both ride on, the shared cell shows the
+// player, and when the player steps out the Rover's "C " is back in it, so the player cannot
+// walk back onto the Rover. The fixture checks the invariant at every pass.
+TEST_F(Rover, PlayerAndRoverShareTheCarUntilThePlayerStepsOut) {
   Round(191);
+  SleepRover();
   MoveCarTo(4);  // row 15
+  G.MachineStatus(10) = "Ok";
   PlaceRover(15, 41);
   G.RoverCarState = kInCar;
-  if (!homeFree) PutBox('6', 5, 11);
+  PutBox('6', 5, 11);  // home taken or not, the Rover stays in the car
   ClearBoxesFromRow(13);
+  ClearBoxesFromRow(19);
   PlacePlayer(13, 39);
   Play("Right Esc");
   EXPECT_EQ(G.PlayerRow, 15);
   EXPECT_EQ(G.PlayerCarState, kInCar);
+  EXPECT_EQ(G.RoverRow, 15);
+  EXPECT_EQ(G.RoverCol, 41);
+  EXPECT_EQ(G.RoverCarState, kInCar);
   EXPECT_EQ(CellAt(15, 41), cells::kPlayer);
-  if (homeFree) {
-    EXPECT_EQ(G.RoverRow, 5);
-    EXPECT_EQ(G.RoverCol, 11);
-    EXPECT_EQ(G.RoverCarState, kCarAway);
-    EXPECT_EQ(CellAt(5, 11), cells::kRover);
-  } else {
-    EXPECT_EQ(CellAt(5, 11), "6 ");  // the box stays where it lies
-  }
-}
+  EXPECT_EQ(CellAt(5, 11), "6 ");
 
-INSTANTIATE_TEST_SUITE_P(Home, FallOntoRover, ::testing::Values(true, false));
+  // Both ride the car to floor 2.
+  ASSERT_TRUE(PlayFor("2", 6.0) == false);
+  EXPECT_EQ(G.ElevatorFloor, 2);
+  EXPECT_EQ(G.PlayerRow, 19);
+  EXPECT_EQ(G.RoverRow, 19);
+  EXPECT_EQ(G.RoverCarState, kInCar);
+  EXPECT_EQ(CellAt(19, 41), cells::kPlayer);
+  EXPECT_EQ(CellAt(15, 41), "  ");
+
+  // Out of the car, then back: the Rover is in the way.
+  Play("Right Left Esc");
+  EXPECT_EQ(G.PlayerCol, 43);
+  EXPECT_EQ(CellAt(19, 41), cells::kRover);
+  EXPECT_EQ(CellAt(19, 43), cells::kPlayer);
+  EXPECT_EQ(G.RoverCol, 41);
+}
 
 TEST_F(Rover, PlayerDoesNotDropOntoThePlatformTheRoverStandsOn) {
   Round(193);
