@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -213,5 +214,43 @@ TEST_F(PictureLoadTest, TheAssembledPartsMakeTheWholeRobot) {
   EXPECT_EQ(wrong, 0);
   EXPECT_GT(drawn, 1000) << "the robot should be more than a few dots";
 }
+
+// The largest picture file the loader takes, read from a folder through the loader itself:
+// the header and a block of exactly the 4000 bytes the game has room for (72 x 111 pixels),
+// 4007 bytes in all, and the same with bytes after it, which the loader never reads.
+class LargestPictureTest : public HeadlessTest, public ::testing::WithParamInterface<int> {
+ protected:
+  static std::string Dir() { return ::testing::TempDir() + "botlab-largest-picture"; }
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.dataDir = Dir();
+    return c;
+  }
+};
+
+TEST_P(LargestPictureTest, LoadsWhole) {
+  std::vector<std::uint8_t> file = PictureFile(72, 111);
+  ASSERT_EQ(file.size(), 4007u);
+  file.resize(file.size() + static_cast<std::size_t>(GetParam()), 0xEE);
+  std::filesystem::create_directories(Dir());
+  {
+    std::ofstream out(Dir() + "/BOTLAB.DWG", std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(file.data()),
+              static_cast<std::streamsize>(file.size()));
+  }
+  SetDisplay(Display::Play, 0, 1);
+  EXPECT_NO_THROW(LoadPictureAndSprites());
+  ASSERT_EQ(G.PictureBuffer.size(), static_cast<std::size_t>(datafile::kPictureBufferBytes));
+  EXPECT_EQ(BlockWidth(G.PictureBuffer), 72);
+  EXPECT_EQ(BlockHeight(G.PictureBuffer), 111);
+  // The last pixel of the block, in its last byte.
+  EXPECT_EQ(BlockPixel(G.PictureBuffer, 71, 110), (71 + 110) % 16);
+  std::filesystem::remove_all(Dir());
+}
+
+INSTANTIATE_TEST_SUITE_P(Trailing, LargestPictureTest, ::testing::Values(0, 1, 500),
+                         [](const auto& info) {
+                           return "FollowedBy" + std::to_string(info.param) + "Bytes";
+                         });
 
 }  // namespace
