@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
 #include "hosts/Png.h"
+#include "play/RoundCheck.h"
 #include "shell/Shell.h"
 #include "support/Files.h"
 #include "support/Headless.h"
@@ -534,6 +536,56 @@ TEST_F(NoPlayDisplayRunTest, EndsThroughTheEndPathWithoutReadingFiles) {
   for (int col = 24; col <= 56; ++col) row.push_back(static_cast<char>(ega().TextChar(23, col)));
   EXPECT_EQ(row, " < Display mode not supported! > ");
   EXPECT_EQ(ega().TextAttr(23, 25), (5 << 4) | 14);
+}
+
+// A map the loader just accepts, with exactly the eight free floor cells the boxes need:
+// the whole program opens a round on it and the opening puts one box in each of them.
+class EightFreeCellsRunTest : public HeadlessTest {
+ protected:
+  static std::string Dir() { return ::testing::TempDir() + "botlab-eight-free-cells"; }
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.seed = 7;
+    c.dataDir = Dir();
+    c.untilSeconds = 60;
+    return c;
+  }
+};
+
+TEST_F(EightFreeCellsRunTest, TheOpeningPutsABoxInEachFreeCell) {
+  std::filesystem::remove_all(Dir());
+  std::filesystem::create_directories(Dir());
+  std::filesystem::copy_file(BuiltDataDir() + "/BOTLAB.DWG", Dir() + "/BOTLAB.DWG");
+  WriteMapWithFreeCells(Dir() + "/BOTLAB.DAT", 8);
+  datafile::DataFileContent content;
+  const std::string written = ReadFile(Dir() + "/BOTLAB.DAT");
+  ASSERT_EQ(datafile::ParseDataFile({written.begin(), written.end()}, content), "");
+  const std::vector<maprules::Cell> free = maprules::BoxCells(content.rows);
+  ASSERT_EQ(free.size(), 8u);
+
+  // The map as the first pass of the play loop finds it, right after the opening.
+  std::string boxes, invariant = "(no pass)";
+  play::SetPassHook([&] {
+    if (invariant != "(no pass)") return;
+    invariant = play::CheckRoundInvariant();
+    for (const maprules::Cell& cell : free) {
+      boxes += G.Map(cell.first).substr(static_cast<std::size_t>(cell.second - 1), 2);
+    }
+  });
+  host().SetKeyScript("y");
+  const Machine::Ending ending = RunWholeProgram();
+  play::SetPassHook(nullptr);
+  EXPECT_EQ(ending.by, EndedBy::Until);
+  EXPECT_EQ(invariant, "");
+  ASSERT_EQ(boxes.size(), 16u);
+  std::string digits;
+  for (std::size_t i = 0; i < boxes.size(); i += 2) {
+    EXPECT_EQ(boxes[i + 1], ' ') << boxes;
+    digits += boxes[i];
+  }
+  std::sort(digits.begin(), digits.end());
+  EXPECT_EQ(digits, "12345678") << "the free cells read \"" << boxes << "\"";
+  std::filesystem::remove_all(Dir());
 }
 
 }  // namespace
