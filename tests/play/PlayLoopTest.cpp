@@ -5,6 +5,8 @@
 #include <string>
 
 #include "assets/MapRules.h"
+#include "hosts/Keystrokes.h"
+#include "hosts/web/DomKeys.h"
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
 #include "world/ChargeCosts.h"
@@ -195,6 +197,43 @@ INSTANTIATE_TEST_SUITE_P(Letters, LiftKeys,
                                            LiftKeyCase{"I", 9}, LiftKeyCase{"e", 5},
                                            LiftKeyCase{"J", 0}, LiftKeyCase{"z", 0},
                                            LiftKeyCase{"W", 0}, LiftKeyCase{"Up", 0}));
+
+// Every lift letter in lower case, as the window's and the page's keys type it and as a key
+// script names it, moves the same lift the same way as its capital.
+class LowerCaseLiftKeys : public PlayTest, public ::testing::WithParamInterface<char> {
+ protected:
+  // The lift positions after `key` is typed in a fresh round of seed 23.
+  LiftTable After(const std::string& key) {
+    FactoryRound(23);
+    for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+    ClearBoxesFromRow(23);
+    PlacePlayer(23, 33);
+    Play(key + " Esc");
+    return G.LiftPos;
+  }
+};
+
+TEST_P(LowerCaseLiftKeys, MoveTheirLiftAsTheCapitalDoes) {
+  const char lower = GetParam();
+  const char upper = static_cast<char>(lower - 'a' + 'A');
+  const std::string letter(1, lower);
+  // The window's adapter hands a letter key over as the letter it bears, the page's as its
+  // code and the character it typed; both go through the one keystroke table.
+  EXPECT_EQ(KeystrokeFor(KeyPress{HostKey::Letter, static_cast<char32_t>(lower)}), letter);
+  const std::string code = std::string("Key") + upper;
+  EXPECT_EQ(KeystrokeFor(DomKeyPress(DomKey{code, letter})), letter);
+
+  FactoryRound(23);
+  const LiftTable start = G.LiftPos;
+  const LiftTable byCapital = After(std::string(1, upper));
+  const LiftTable byLower = After(letter);
+  const int lift = lower - 'a' + 1;
+  EXPECT_NE(byCapital(lift), start(lift));
+  for (int i = 1; i <= 9; ++i) EXPECT_EQ(byLower(i), byCapital(i)) << "lift " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, LowerCaseLiftKeys, ::testing::Range('a', 'j'),
+                         [](const auto& info) { return std::string(1, info.param); });
 
 TEST_F(PlayLoop, SpeedKeyAfterALetterDoesNotMoveTheLiftAgain) {
   FactoryRound(23);
