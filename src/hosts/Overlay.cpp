@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "hosts/Demo.h"
+#include "hosts/WindowControls.h"
 #include "platform/Cp437.h"
 #include "platform/Glyphs.h"
 
@@ -70,6 +72,22 @@ void DrawBox(std::vector<std::uint32_t>& canvas, const std::vector<std::string>&
     const int indent = centred ? (innerW - static_cast<int>(text[i].size()) * cellW) / 2 : 0;
     PutText(canvas, x + indent, y + static_cast<int>(i) * cellH, text[i], i == 0 ? kTitle : kText);
   }
+}
+
+void DrawWindowOverlay(std::vector<std::uint32_t>& canvas, const WindowOverlay& what) {
+  Clear(canvas);
+  // Beside the game's sound question, which stands on the title's last rows.
+  if (!what.question.empty()) DrawBox(canvas, {what.question}, 19);
+  if (what.quit) {
+    DrawBox(canvas, QuitLines(), 0, true);
+  } else if (what.help) {
+    DrawBox(canvas, what.helpLines, 0);
+  } else if (what.paused) {
+    DrawBox(canvas, PausedLines(), 0, true);
+  } else if (what.demo) {
+    demo::DrawBanner(canvas);
+  }
+  if (!what.note.empty()) DrawBox(canvas, {what.note}, what.demo ? demo::kBannerRow + 4 : 2);
 }
 
 }  // namespace overlay

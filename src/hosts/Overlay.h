@@ -22,4 +22,19 @@ void Clear(std::vector<std::uint32_t>& canvas);
 void DrawBox(std::vector<std::uint32_t>& canvas, const std::vector<std::string>& lines, int row,
              bool centred = false);
 
+// What the window lays over the frame.
+struct WindowOverlay {
+  bool quit = false;  // the quit question (before the help and the pause box)
+  bool help = false;  // the help page, `helpLines` (before the pause box)
+  std::vector<std::string> helpLines;
+  bool paused = false;   // the pause box
+  bool demo = false;     // the demo's banner, when none of the three above shows
+  std::string question;  // a note beside the game's sound question ("" for none)
+  std::string note;      // a note at text row 2 ("" for none)
+};
+// Draws `what` on a cleared canvas: the note beside the question at text row 19, the quit
+// question, the help or the pause box centred (or else the demo's banner), and the note at
+// row 2, below the banner while the demo plays.
+void DrawWindowOverlay(std::vector<std::uint32_t>& canvas, const WindowOverlay& what);
+
 }  // namespace overlay

@@ -63,3 +63,12 @@ const std::vector<std::string>& QuitLines() {
   static const std::vector<std::string> lines = {"Quit BotLab? (y/N)"};
   return lines;
 }
+
+const std::vector<std::string>& PausedLines() {
+  static const std::vector<std::string> lines = {"Paused", "", "press Pause to go on"};
+  return lines;
+}
+
+std::string ScreenshotNote(const std::string& name, const std::string& refusal) {
+  return refusal.empty() ? "Screenshot saved: " + name : "Screenshot NOT saved: " + refusal;
+}

@@ -63,3 +63,8 @@ class WindowControls {
 
 // The quit question's overlay.
 const std::vector<std::string>& QuitLines();
+// The lines of the pause box.
+const std::vector<std::string>& PausedLines();
+// The note the window shows for a while after F12: the outcome and the file's own name,
+// which fit however long the folder; or, when `refusal` is not empty, why it was not saved.
+std::string ScreenshotNote(const std::string& name, const std::string& refusal);

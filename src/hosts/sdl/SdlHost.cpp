@@ -587,11 +587,7 @@ void SdlHost::SaveScreenshot() {
   }
   // The note leads with the outcome and the file's own name, which fit however long the
   // folder; a refusal says why.
-  if (reason.empty()) {
-    Note("Screenshot saved: " + name);
-  } else {
-    Note("Screenshot NOT saved: " + reason);
-  }
+  Note(ScreenshotNote(name, reason));
 }
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -789,28 +785,20 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
     overlayScaleX_ = sx;
     overlayScaleY_ = sy;
   }
-  overlay::Clear(overlay_);
   const std::size_t question = wanted.find('\r');
   const std::size_t note = wanted.find('\n');
-  // Beside the game's sound question, which stands on the title's last rows.
+  overlay::WindowOverlay what;
+  what.quit = controls_.QuitAsked();
+  what.help = controls_.HelpShown();
+  if (what.help && helpPage_) what.helpLines = helpPage_();
+  what.paused = controls_.PauseShown();
+  what.demo = keys_.feed().Active();
   if (question != std::string::npos) {
     const std::size_t end = note == std::string::npos ? note : note - question - 1;
-    overlay::DrawBox(overlay_, {wanted.substr(question + 1, end)}, 19);
+    what.question = wanted.substr(question + 1, end);
   }
-  if (controls_.QuitAsked()) {
-    overlay::DrawBox(overlay_, QuitLines(), 0, true);
-  } else if (controls_.HelpShown()) {
-    overlay::DrawBox(overlay_, helpPage_ ? helpPage_() : std::vector<std::string>{}, 0);
-  } else if (controls_.PauseShown()) {
-    overlay::DrawBox(overlay_, {"Paused", "", "press Pause to go on"}, 0, true);
-  } else if (keys_.feed().Active()) {
-    demo::DrawBanner(overlay_);
-  }
-  if (note != std::string::npos) {
-    // A note during the demo goes below its banner.
-    overlay::DrawBox(overlay_, {wanted.substr(note + 1)},
-                     keys_.feed().Active() ? demo::kBannerRow + 4 : 2);
-  }
+  if (note != std::string::npos) what.note = wanted.substr(note + 1);
+  overlay::DrawWindowOverlay(overlay_, what);
   void* out = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {
