@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Services.h"
+#include "support/CaseNames.h"
 #include "support/Headless.h"
 
 namespace {
@@ -34,7 +35,10 @@ TEST_P(ClockAt, ShowsWholeTicksAndWrapsAtMidnight) {
   EXPECT_NEAR(ticks, static_cast<double>(GetParam().expectedTicks), 0.15);
 }
 
-INSTANTIATE_TEST_SUITE_P(Times, ClockAt, ::testing::ValuesIn(kClockCases));
+INSTANTIATE_TEST_SUITE_P(Times, ClockAt, ::testing::ValuesIn(kClockCases), [](const auto& info) {
+  const auto& p = info.param;
+  return "At" + casenames::Number(p.now);
+});
 
 class ClockTest : public HeadlessTest {
  protected:

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Rounding.h"
+#include "support/CaseNames.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ INSTANTIATE_TEST_SUITE_P(Values, RoundHalfEvenTest,
                                            RoundCase{2.5001, 3}, RoundCase{-2.6, -3},
                                            RoundCase{-2.4, -2}, RoundCase{7.0, 7},
                                            RoundCase{0.0, 0}, RoundCase{86399.5, 86400},
-                                           RoundCase{360001234.5, 360001234}));
+                                           RoundCase{360001234.5, 360001234}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Of" + casenames::Number(p.value);
+                         });
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "support/CaseNames.h"
 
 namespace playtest {
 namespace {
@@ -64,7 +65,12 @@ TEST_P(CarryLimit, BoxesAndWholeBatteriesTogetherStayBelowFour) {
 INSTANTIATE_TEST_SUITE_P(Loads, CarryLimit,
                          ::testing::Values(LimitCase{250, "12", false}, LimitCase{199, "12", true},
                                            LimitCase{50, "123", true}, LimitCase{100, "123", false},
-                                           LimitCase{400, "", false}, LimitCase{399, "", true}));
+                                           LimitCase{400, "", false}, LimitCase{399, "", true}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Charge" + casenames::Number(p.charge) + "_Carrying" +
+                                  casenames::Text(p.carried);
+                         });
 
 // On the ground floor the charge may go below zero (the machinery and the Rover go on taking
 // it): a negative charge is worth no batteries, so four boxes still fill the player's hands.
@@ -122,9 +128,14 @@ INSTANTIATE_TEST_SUITE_P(Columns, PutDown,
                          ::testing::Values(PutCase{15, 37, 35}, PutCase{15, 45, 47},
                                            PutCase{15, 39, 0}, PutCase{15, 41, 0},
                                            PutCase{15, 43, 0}, PutCase{9, 31, 0},  // lift A
-                                           PutCase{5, 23, 0},     // the stock-room door
-                                           PutCase{23, 15, 0},    // the battery stock
-                                           PutCase{17, 49, 0}));  // the switch
+                                           PutCase{5, 23, 0},   // the stock-room door
+                                           PutCase{23, 15, 0},  // the battery stock
+                                           PutCase{17, 49, 0}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Row" + casenames::Number(p.row) + "_Col" +
+                                  casenames::Number(p.col);
+                         });  // the switch
 
 TEST_F(Boxes, DownWithNothingCarried) {
   FactoryRound(79);

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "play/PlayFixture.h"
+#include "support/CaseNames.h"
 #include "world/ChargeCosts.h"
 
 namespace playtest {
@@ -36,7 +37,11 @@ INSTANTIATE_TEST_SUITE_P(
     Loads, TakeBatteries,
     ::testing::Values(BatteryCase{350, "", 400, false}, BatteryCase{300, "1", 300, true},
                       BatteryCase{400, "", 400, true}, BatteryCase{150, "1", 250, false},
-                      BatteryCase{0, "", 100, false}, BatteryCase{-40, "123", 60, false}));
+                      BatteryCase{0, "", 100, false}, BatteryCase{-40, "123", 60, false}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Charge" + casenames::Number(p.charge) + "_Carrying" + casenames::Text(p.carried);
+    });
 
 TEST_F(PlayTest, StockEmptiesRowTwentyTwoThenRowTwentyThree) {
   FactoryRound(97);
@@ -108,7 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
                       RepairCase{200, "", "h I", 25, " The 'I' Lift is repaired!        ", 9},
                       RepairCase{200, "257", "R", 75, " Your robot parts are repaired!    ", 0},
                       RepairCase{200, "", "r", 0, " Press letter for selection: _ ", 0},
-                      RepairCase{200, "3", "Esc", 0, " Press letter for selection: _ ", 0}));
+                      RepairCase{200, "3", "Esc", 0, " Press letter for selection: _ ", 0}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Charge" + casenames::Number(p.charge) + "_Carrying" + casenames::Text(p.carried) +
+             "_Keys" + casenames::Text(p.keys);
+    });
 
 TEST_F(PlayTest, RepairingThreePartsTakesThreeSeconds) {
   FactoryRound(101);
@@ -167,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BenchCase{200, "7", 21, "7", " The part needs to be repaired! ", "7"},
                       BenchCase{200, "4", 21, "4", " The part needs to be repaired! ", "4"},
                       BenchCase{200, "1", 19, "", "", ""},
-                      BenchCase{200, "1", 21, "", " The part in the box doesn't fit! ", "1"}));
+                      BenchCase{200, "1", 21, "", " The part in the box doesn't fit! ", "1"}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Charge" + casenames::Number(p.charge) + "_Carrying" + casenames::Text(p.carried) +
+             "_Row" + casenames::Number(p.row) + (p.broken.empty() ? "" : "_Broken");
+    });
 
 struct SwitchCase {
   int robotState;
@@ -197,7 +212,11 @@ INSTANTIATE_TEST_SUITE_P(
     States, Switch,
     ::testing::Values(SwitchCase{kRobotIncomplete, 300, " Robot assembly is not complete! "},
                       SwitchCase{kRobotComplete, 99, " You must have one full battery! "},
-                      SwitchCase{kRobotComplete, 100, ""}));
+                      SwitchCase{kRobotComplete, 100, ""}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Robot" + casenames::Number(p.robotState) + "_Charge" + casenames::Number(p.charge);
+    });
 
 }  // namespace
 }  // namespace playtest

@@ -2,6 +2,7 @@
 // completion announcement, the win and the score, and what carries over between rounds.
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 
 #include "assets/MapRules.h"
@@ -9,6 +10,7 @@
 #include "hosts/web/DomKeys.h"
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "support/CaseNames.h"
 #include "world/ChargeCosts.h"
 
 namespace playtest {
@@ -45,6 +47,26 @@ TEST_P(SpeedKeys, StepInTwentiethsWithinZeroToFive) {
   EXPECT_EQ(G.TickDelay, GetParam().expected);
 }
 
+// A key script as a name, in runs of one key: "Tab12_ShiftTab4".
+std::string KeyRuns(const std::string& keys) {
+  std::istringstream words(keys);
+  std::string name, word, last;
+  int run = 0;
+  auto flush = [&] {
+    if (run > 0) name += (name.empty() ? "" : "_") + last + std::to_string(run);
+  };
+  while (words >> word) {
+    if (word != last) {
+      flush();
+      last = word;
+      run = 0;
+    }
+    ++run;
+  }
+  flush();
+  return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Keys, SpeedKeys,
     ::testing::Values(SpeedCase{Repeat("Tab", 3), ToDecimal(0.35)},
@@ -52,7 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SpeedCase{Repeat("Tab", 12), 0},  // and no lower
                       SpeedCase{Repeat("ShiftTab", 2), ToDecimal(0.6)},
                       SpeedCase{Repeat("ShiftTab", 95), ToDecimal(5)},  // stops at 5
-                      SpeedCase{Repeat("Tab", 12) + Repeat("ShiftTab", 4), ToDecimal(0.2)}));
+                      SpeedCase{Repeat("Tab", 12) + Repeat("ShiftTab", 4), ToDecimal(0.2)}),
+    [](const auto& info) { return KeyRuns(info.param.keys); });
 
 TEST_F(PlayLoop, TheSpeedChosenInOneRoundIsKeptInTheNext) {
   FactoryRound(7);
@@ -102,7 +125,12 @@ INSTANTIATE_TEST_SUITE_P(Causes, OpeningCharge,
                                            OpeningCase{"c", 250, false},
                                            OpeningCase{"d", 250, true},
                                            OpeningCase{"", -30, false},  // at least a battery
-                                           OpeningCase{"d", 40, true}));
+                                           OpeningCase{"d", 40, true}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Cause" + casenames::Text(p.lastCause) + "_Charge" +
+                                  casenames::Number(p.chargeBefore);
+                         });
 
 TEST_F(PlayLoop, SecondRoundStartsWithTheChargeTheFirstLeft) {
   FactoryRound(13);
@@ -146,7 +174,12 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, OutOfCharge,
     ::testing::Values(ChargeCase{23, 0, false, false}, ChargeCase{23, -20, false, false},
                       ChargeCase{21, 0, false, true}, ChargeCase{21, 1, false, false},
-                      ChargeCase{23, 0, true, true}, ChargeCase{9, -5, false, true}));
+                      ChargeCase{23, 0, true, true}, ChargeCase{9, -5, false, true}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Row" + casenames::Number(p.row) + "_Charge" + casenames::Number(p.charge) +
+             (p.stockEmpty ? "_StockEmpty" : "");
+    });
 
 TEST_F(PlayLoop, DigitCallsTheCarOneFloorPerPass) {
   FactoryRound(19);
@@ -196,7 +229,11 @@ INSTANTIATE_TEST_SUITE_P(Letters, LiftKeys,
                          ::testing::Values(LiftKeyCase{"B", 2}, LiftKeyCase{"b", 2},
                                            LiftKeyCase{"I", 9}, LiftKeyCase{"e", 5},
                                            LiftKeyCase{"J", 0}, LiftKeyCase{"z", 0},
-                                           LiftKeyCase{"W", 0}, LiftKeyCase{"Up", 0}));
+                                           LiftKeyCase{"W", 0}, LiftKeyCase{"Up", 0}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Key" + casenames::Text(p.key);
+                         });
 
 // Every lift letter in lower case, as the window's and the page's keys type it and as a key
 // script names it, moves the same lift the same way as its capital.
@@ -305,7 +342,12 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
 
 INSTANTIATE_TEST_SUITE_P(Stock, Win,
                          ::testing::Values(WinCase{22, 10, 20}, WinCase{22, 6, 16},
-                                           WinCase{23, 3, 3}, WinCase{23, 0, 0}));
+                                           WinCase{23, 3, 3}, WinCase{23, 0, 0}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Row" + casenames::Number(p.batteryRow) + "_Left" +
+                                  casenames::Number(p.batteryLeft);
+                         });
 
 TEST_F(PlayLoop, CompleteButNotSwitchedOnScoresOnlyTheCharge) {
   FactoryRound(31);
@@ -349,7 +391,10 @@ TEST_P(OpeningBoxSearch, EndsWithEveryFreeCellFilled) {
   EXPECT_EQ(G.PlayerCarState, kInCar);  // the opening went on to put the player in the car
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeCells, OpeningBoxSearch, ::testing::Values(8, 7, 1));
+INSTANTIATE_TEST_SUITE_P(FreeCells, OpeningBoxSearch, ::testing::Values(8, 7, 1),
+                         [](const auto& info) {
+                           return casenames::Number(info.param) + "FreeCells";
+                         });
 
 }  // namespace
 }  // namespace playtest

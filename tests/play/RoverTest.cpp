@@ -3,6 +3,7 @@
 #include <string>
 
 #include "play/PlayFixture.h"
+#include "support/CaseNames.h"
 
 namespace playtest {
 namespace {
@@ -64,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                       AheadCase{"  ", 0, 0, true},  // 0 counts as right
                       AheadCase{"| ", 3, 7, false}, AheadCase{kCeiling, 7, 3, false},
                       AheadCase{kSwitchA, 3, 7, false}, AheadCase{kSwitchB, 7, 3, false},
-                      AheadCase{"##", 7, 3, false}, AheadCase{"9x", 3, 7, false}));
+                      AheadCase{"##", 7, 3, false}, AheadCase{"9x", 3, 7, false}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return casenames::Text(p.cell) + "_Heading" + casenames::Number(p.heading);
+    });
 
 TEST_F(Rover, CarriesABoxAheadToTheLowestFreeShelfPlace) {
   Round(113);
@@ -103,7 +108,9 @@ TEST_P(HomeTaken, LeavesBoxesAloneWhileItsHomeCellIsTaken) {
   EXPECT_EQ(G.Stash(1), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(ByWhat, HomeTaken, ::testing::Values(true, false));
+INSTANTIATE_TEST_SUITE_P(ByWhat, HomeTaken, ::testing::Values(true, false), [](const auto& info) {
+  return std::string(info.param ? "PlayerAtHome" : "BoxAtHome");
+});
 
 struct TakeCase {
   std::string carried;
@@ -134,7 +141,11 @@ TEST_P(TakesFromPlayer, TopBoxForFiftyChargeOrTurnRound) {
 
 INSTANTIATE_TEST_SUITE_P(Loads, TakesFromPlayer,
                          ::testing::Values(TakeCase{"", "", false}, TakeCase{"4", "", true},
-                                           TakeCase{"372", "37", true}));
+                                           TakeCase{"372", "37", true}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Carrying" + casenames::Text(p.carried);
+                         });
 
 TEST_F(Rover, TakesThePlayersBoxInPlayAndStoresIt) {
   Round(131);
@@ -173,7 +184,11 @@ TEST_P(ShelfDoor, AtTheShelfItHeadsRightAndClosesAnOpenDoor) {
   EXPECT_EQ(GetPixel(171, 49), 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Door, ShelfDoor, ::testing::Values(ShelfCase{true}, ShelfCase{false}));
+INSTANTIATE_TEST_SUITE_P(Door, ShelfDoor, ::testing::Values(ShelfCase{true}, ShelfCase{false}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return std::string(p.doorOpen ? "DoorOpen" : "DoorShut");
+                         });
 
 TEST_F(Rover, OpensTheClosedStockRoomDoorAndWalksThrough) {
   Round(139);
@@ -304,7 +319,12 @@ TEST_P(IntoTheCar, RidesToThePlayersFloorWhenThePlayerCarriesTwoOrMore) {
 
 INSTANTIATE_TEST_SUITE_P(Loads, IntoTheCar,
                          ::testing::Values(CarCase{"12", 21}, CarCase{"125", 7}, CarCase{"12", 23},
-                                           CarCase{"1", 9}));
+                                           CarCase{"1", 9}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Carrying" + casenames::Text(p.carried) + "_PlayerRow" +
+                                  casenames::Number(p.playerRow);
+                         });
 
 TEST_F(Rover, BesideTheShaftItCallsTheCarWhenTheWayIsClear) {
   Round(167);

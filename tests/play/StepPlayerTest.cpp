@@ -5,6 +5,7 @@
 
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "support/CaseNames.h"
 #include "world/ChargeCosts.h"
 
 namespace playtest {
@@ -45,7 +46,11 @@ TEST_P(TopDoor, OpensOnlyWithMoreThanOneFullBattery) {
 
 INSTANTIATE_TEST_SUITE_P(Charge, TopDoor,
                          ::testing::Values(DoorCase{100, false}, DoorCase{101, true},
-                                           DoorCase{50, false}, DoorCase{400, true}));
+                                           DoorCase{50, false}, DoorCase{400, true}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Charge" + casenames::Number(p.charge);
+                         });
 
 TEST_F(Steps, RepairRoomBouncesInFrontOfTheStationAndClosesBehindThePlayer) {
   FactoryRound(43, 2);
@@ -91,7 +96,11 @@ TEST_P(StockDoor, BumpingItFromInsideLosesTheRound) {
 
 INSTANTIATE_TEST_SUITE_P(Sides, StockDoor,
                          ::testing::Values(StockDoorCase{19, "Right", true},
-                                           StockDoorCase{23, "Left", false}));
+                                           StockDoorCase{23, "Left", false}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "From" + casenames::Number(p.from) + "_" + p.key;
+                         });
 
 struct ShaftCase {
   int row;       // the player's floor row, walking right from column 39 into the shaft
@@ -128,7 +137,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ShaftCase{13, 9, 140, 23, 2},  // the car above: to the bottom
                       ShaftCase{13, 0, 140, 23, 2},  // onto the car at the bottom
                       ShaftCase{5, 0, 252, 23, 2},   // from the top floor: below zero
-                      ShaftCase{23, 3, 0, 23, 1}));  // ground floor without the car
+                      ShaftCase{23, 3, 0, 23, 1}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return "Row" + casenames::Number(p.row) + "_CarOnFloor" + casenames::Number(p.carFloor);
+    });  // ground floor without the car
 
 struct WayCase {
   int col;
@@ -164,7 +177,12 @@ TEST_P(CarsWay, TheCarRefusesAndChargesEveryPassUntilThePlayerLeaves) {
 
 INSTANTIATE_TEST_SUITE_P(Cells, CarsWay,
                          ::testing::Values(WayCase{39, 15}, WayCase{43, 9}, WayCase{41, 23},
-                                           WayCase{39, 23}));
+                                           WayCase{39, 23}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Col" + casenames::Number(p.col) + "_Row" +
+                                  casenames::Number(p.row);
+                         });
 
 struct DropCase {
   int lift, col;
@@ -197,7 +215,12 @@ INSTANTIATE_TEST_SUITE_P(Lifts, Drop,
                                            DropCase{9, 55, 28, 9, 11, 10},  // one storey
                                            DropCase{9, 55, 56, 9, 9, 0},    // level
                                            DropCase{1, 29, 0, 5, 9, 10},
-                                           DropCase{2, 13, 28, 9, 9, 0}));
+                                           DropCase{2, 13, 28, 9, 9, 0}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Lift" + casenames::Number(p.lift) + "_Pos" +
+                                  casenames::Number(p.pos);
+                         });
 
 struct RefusedCase {
   std::string cell;  // written into the cell ahead on the ground floor
@@ -226,7 +249,11 @@ INSTANTIATE_TEST_SUITE_P(
     Cells, Refused,
     ::testing::Values(RefusedCase{kCeilingCell, -1, true}, RefusedCase{kCeilingCell, 0, false},
                       RefusedCase{"##", -30, true}, RefusedCase{"##", 5, false},
-                      RefusedCase{kWallCell, -1, false}, RefusedCase{"9x", -1, true}));
+                      RefusedCase{kWallCell, -1, false}, RefusedCase{"9x", -1, true}),
+    [](const auto& info) {
+      const auto& p = info.param;
+      return casenames::Text(p.cell) + "_Charge" + casenames::Number(p.charge);
+    });
 
 }  // namespace
 }  // namespace playtest

@@ -7,6 +7,7 @@
 #include "shell/ScreenText.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
+#include "support/CaseNames.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 
@@ -208,6 +209,8 @@ TEST_P(WonRoundTest, FlashesCongratulatesAndShowsTheScore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sound, WonRoundTest, ::testing::Values(2.0f, 0.0f));
+INSTANTIATE_TEST_SUITE_P(Sound, WonRoundTest, ::testing::Values(2.0f, 0.0f), [](const auto& info) {
+  return std::string(info.param > 0 ? "SoundOn" : "SoundOff");
+});
 
 }  // namespace

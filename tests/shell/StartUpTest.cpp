@@ -8,6 +8,7 @@
 #include "platform/Ega.h"
 #include "platform/Host.h"
 #include "shell/Shell.h"
+#include "support/CaseNames.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 
@@ -92,7 +93,8 @@ TEST_P(EndProgramTest, FlashesTheMessageOnlyAfterARecordedFailure) {
   EXPECT_EQ(G.ErrNum, errNum);
 }
 
-INSTANTIATE_TEST_SUITE_P(ErrNum, EndProgramTest, ::testing::Values(0, 5, 53));
+INSTANTIATE_TEST_SUITE_P(ErrNum, EndProgramTest, ::testing::Values(0, 5, 53),
+                         [](const auto& info) { return "ErrNum" + casenames::Number(info.param); });
 
 // ---- The error policy -------------------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "support/CaseNames.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 
@@ -159,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(Columns, FlashCentreTest,
                          ::testing::Values(CentreCase{80, 31, 24}, CentreCase{80, 30, 25},
                                            CentreCase{80, 29, 26}, CentreCase{80, 33, 24},
                                            CentreCase{80, 78, 1}, CentreCase{40, 5, 18},
-                                           CentreCase{40, 7, 16}));
+                                           CentreCase{40, 7, 16}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Width" + casenames::Number(p.width) + "_Length" +
+                                  casenames::Number(p.length);
+                         });
 
 // With no key the message shows four times with three blank phases between, and stays.
 TEST_F(PromptTest, FlashMessageWithoutAKeyShowsFourTimes) {

@@ -3,6 +3,7 @@
 // cuts a wait short instead of hanging it.
 #include <cmath>
 
+#include "support/CaseNames.h"
 #include "support/Headless.h"
 #include "ui/Ui.h"
 
@@ -49,7 +50,11 @@ TEST_P(WaitTicksTest, PaceTickRightAfterPaceTickWaitsTheSameTicks) {
 INSTANTIATE_TEST_SUITE_P(Intervals, WaitTicksTest,
                          ::testing::Values(TickCase{0, 0}, TickCase{0.01, 1}, TickCase{0.1, 2},
                                            TickCase{0.2, 4}, TickCase{0.75, 14}, TickCase{1.0, 19},
-                                           TickCase{5.0, 92}, TickCase{-1.0, 0}));
+                                           TickCase{5.0, 92}, TickCase{-1.0, 0}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return "Seconds" + casenames::Number(p.seconds);
+                         });
 
 struct PaceCase {
   const char* name;
