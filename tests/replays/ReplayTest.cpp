@@ -1,15 +1,23 @@
 // Stored replays: each run below is a seed and a committed key script (tests/replays/NAME/
-// keys), replayed on the headless host, and everything it produces is compared with what is
-// stored beside the script: the game state at the end (state.json, one field and one table
-// element per line), the state at chosen virtual seconds without the pictures
-// (state-at-SECONDS.json), the tone log (tones.txt), what the message line shows, read off
-// the screen every tenth of a virtual second and written down whenever it changes
-// (messages.txt), and the screen at chosen virtual seconds (at-SECONDS.png). A mismatch names the
-// output and the first line or pixel that differs. botlab-sim with the same seed and keys gives the
-// same state, tones and shots.
+// keys), replayed on the headless host. Two things are checked:
+// - what the replay is for, in its hand-written `expect` file (how each round ends and
+//   when, the messages that must and must not show, fields of the state, the errors the run
+//   may record; the format is described at ReadExpectations below);
+// - everything the run produces, against what is stored beside the script: the game state
+//   at the end (state.json, one field and one table element per line), the state at chosen
+//   moments without the pictures (state-roundR-at-SECONDS.json), the tone log (tones.txt),
+//   what the message line shows, read off the screen every tenth of a second and written
+//   down whenever it changes (messages.txt), and the screen at chosen moments
+//   (roundR-at-SECONDS.png).
+// Everything is stamped from the start of its round, so that the title's length is no part
+// of a replay; only the replays that show the title store the lead-in as well. A mismatch
+// names the output and the first line or pixel that differs. botlab-sim with the same seed
+// and keys plays the same run.
 //
 // BOTLAB_RERECORD=1 writes the replayed outputs over the stored ones instead, for a change of
-// behaviour that is meant; the diff of tests/replays/ is then the change to review.
+// behaviour that is meant, unless the expectation fails; it prints one line per replay (each
+// round's outcome, second, score and parts fitted) to start the review from, then the diff
+// of tests/replays/ is the change to review.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -475,8 +483,9 @@ std::vector<std::string> BrokenExpectations(const std::string& name,
       roundSaid[static_cast<std::size_t>(round - 1)] = true;
       char got[160];
       std::snprintf(got, sizeof got, "round %d %s at %.1f", round, r.outcome.c_str(), r.endedAt);
-      if (r.outcome != outcome) fail(e, std::string("the run has ") + got);
-      if (std::fabs(r.endedAt - seconds) > tolerance) fail(e, std::string("the run has ") + got);
+      if (r.outcome != outcome || std::fabs(r.endedAt - seconds) > tolerance) {
+        fail(e, std::string("the run has ") + got);
+      }
       std::string extra;
       while (std::getline(timing, extra, ',')) {
         std::istringstream kv(extra);
