@@ -18,6 +18,7 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Host.h"
 #include "platform/Services.h"
+#include "support/KeyLoop.h"
 
 namespace {
 
@@ -88,25 +89,7 @@ class WindowKeyPath : public VirtualHost {
   int wakeUps = 0;
 };
 
-using Typed = std::vector<std::pair<std::string, double>>;
-
-// The game's way with the keyboard, as in the play loop: each pass reads every waiting key
-// and keeps the newest, then acts on it for a while (a walk that does not wake on keys) or
-// rests until the next clock tick or key. Returns each key read with its virtual second.
-Typed Play(Host& host, int passes) {
-  Typed seen;
-  for (int pass = 0; pass < passes; ++pass) {
-    std::string newest;
-    for (std::string k = PollKey(); !k.empty(); k = PollKey()) newest = k;
-    if (newest.empty()) {
-      WaitForTickOrKey();
-    } else {
-      seen.emplace_back(newest, host.Now() - kStart);
-      Pause(0.19);
-    }
-  }
-  return seen;
-}
+using Typed = KeysRead;
 
 TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
   constexpr int kPasses = 600;
@@ -117,7 +100,7 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
   Typed fromFeed;
   {
     Machine machine(byHand);
-    fromFeed = Play(byHand, kPasses);
+    fromFeed = ReadKeysLikeThePlayLoop(byHand, kPasses, kStart);
   }
   // After the last key the source answers nothing: the waits still run to their ticks.
   const double feedEnd = byHand.Now();
@@ -128,7 +111,7 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
   Typed fromHeadless;
   {
     Machine machine(headless);
-    fromHeadless = Play(headless, kPasses);
+    fromHeadless = ReadKeysLikeThePlayLoop(headless, kPasses, kStart);
   }
   const double headlessEnd = headless.Now();
   const std::size_t askedByHeadless = asked;
@@ -138,7 +121,7 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
   Typed fromWindow;
   {
     Machine machine(window);
-    fromWindow = Play(window, kPasses);
+    fromWindow = ReadKeysLikeThePlayLoop(window, kPasses, kStart);
   }
   const double windowEnd = window.Now();
 

@@ -8,26 +8,9 @@
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "support/Headless.h"
+#include "support/KeyLoop.h"
 
 namespace {
-
-// A loop in the play loop's manner: each pass reads every waiting key and keeps the newest,
-// then either acts on it for a while (a walk that does not wake on keys) or rests until the
-// next clock tick or key. Returns each key read with the virtual second it was read at.
-std::vector<std::pair<std::string, double>> Play(HeadlessHost& host, int passes) {
-  std::vector<std::pair<std::string, double>> seen;
-  for (int pass = 0; pass < passes; ++pass) {
-    std::string newest;
-    for (std::string k = PollKey(); !k.empty(); k = PollKey()) newest = k;
-    if (newest.empty()) {
-      WaitForTickOrKey();
-    } else {
-      seen.emplace_back(newest, host.Elapsed());
-      Pause(0.19);
-    }
-  }
-  return seen;
-}
 
 class KeySourceTest : public HeadlessTest {};
 
@@ -43,14 +26,14 @@ TEST_F(KeySourceTest, AnswersReplayAsOneScript) {
     joined += answers[next] + "\n";
     return answers[next++];
   });
-  const auto fromSource = Play(host(), 400);
+  const auto fromSource = ReadKeysLikeThePlayLoop(host(), 400, host().Now() - host().Elapsed());
   ASSERT_EQ(next, answers.size());
   const double sourceEnd = host().Elapsed();
 
   TearDown();
   SetUp();
   host().SetKeyScript(joined);
-  const auto fromScript = Play(host(), 400);
+  const auto fromScript = ReadKeysLikeThePlayLoop(host(), 400, host().Now() - host().Elapsed());
 
   ASSERT_EQ(fromSource.size(), 8u);
   EXPECT_EQ(fromSource, fromScript);  // the same keys at the same virtual seconds
@@ -66,7 +49,7 @@ TEST_F(KeySourceTest, IsNotAskedWhileItsWaitRuns) {
     asked.push_back(host().Elapsed());
     return asked.size() == 1 ? "+1.5" : asked.size() == 2 ? "k" : "";
   });
-  Play(host(), 100);
+  ReadKeysLikeThePlayLoop(host(), 100, host().Now() - host().Elapsed());
   ASSERT_GE(asked.size(), 2u);
   EXPECT_GE(asked[1] - asked[0], 1.5);
   // Resting for a key wakes at the wait's end rather than at the next tick after it.
