@@ -46,7 +46,8 @@ export async function pauseChecks(t, page) {
     paused: !document.getElementById("paused").hidden,
     how: document.getElementById("paused-how").textContent,
     clock: Module._BotlabClock(),
-    sound: window.botlab.audio ? window.botlab.audio.state : "none",
+    // "quiet": suspended through a long silence, to wake at the next tone.
+    sound: window.botlab.quiet ? "quiet" : window.botlab.audio ? window.botlab.audio.state : "none",
   }));
   const standsStill = async (what) => {
     const a = await state();
@@ -64,7 +65,7 @@ export async function pauseChecks(t, page) {
     const b = await state();
     check(!b.paused, `${what}: still paused`);
     check(b.clock - a.clock > 0.8, `${what}: the game's clock did not go on`);
-    check(b.sound === "running" || b.sound === "none", `${what}: the sound is ${b.sound}`);
+    check(["running", "quiet", "none"].includes(b.sound), `${what}: the sound is ${b.sound}`);
   };
   await runs("before the pause");
 

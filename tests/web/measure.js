@@ -5,7 +5,7 @@
 // and the bytes transferred. Each load has a fresh profile's empty cache. Then, on one more
 // load, the page's main-thread busy time while the game waits at the sound question, and the
 // processor time of the whole browser (every process of it, from /proc) through an idle
-// round: the sound question answered, then no key for MEASURE seconds.
+// round of seed 3: the sound question answered, then no key for MEASURE seconds.
 //   npm --prefix tests/web run measure [-- LOADS [MEASURE]]
 import fs from "node:fs";
 import path from "node:path";
@@ -46,7 +46,7 @@ function treeCpuSeconds(pid) {
   return total;
 }
 
-const { server, sent, url } = await serve(webDir);
+const { server, sent, url } = await serve(webDir, Number(process.env.BOTLAB_WEB_PORT || 0));
 const times = [];
 let bytes = 0;
 let idle = 0;
@@ -69,7 +69,8 @@ try {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
-    await page.goto(url, { waitUntil: "load" });
+    // One seed, so that runs (and builds) compare like with like.
+    await page.goto(url + "?seed=3", { waitUntil: "load" });
     await new Promise((r) => setTimeout(r, 30000));
     const before = (await page.metrics()).TaskDuration;
     const start = Date.now();
