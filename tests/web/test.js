@@ -367,6 +367,18 @@ async function main() {
 
     await pauseChecks(t, page);
 
+    // The round has no sound (the "n" above): through a long silence the speaker's audio
+    // context is suspended, and a key wakes it.
+    const quietSound = await page.waitForFunction(
+        () => window.botlab.quiet && window.botlab.audio.state === "suspended",
+        { timeout: 15000, polling: 200 }).then(() => true, () => false);
+    check(quietSound, "the sound kept running through 15 s of silence");
+    await page.keyboard.press("ShiftLeft");
+    const woken = await page.waitForFunction(
+        () => !window.botlab.quiet && window.botlab.audio.state === "running",
+        { timeout: 3000, polling: 100 }).then(() => true, () => false);
+    check(woken, "a key did not wake the sound after a silence");
+
     await sleep(1500);
     await page.keyboard.press("Escape");
     await waitForFrame(page, '" Build another (Y/n)?"', 30,
