@@ -12,6 +12,8 @@
 #   BUILD_DIR=dir  build folder (default build)
 #   SHOT=file.png  a screenshot of the screen at the end
 #   FULLSCREEN=1   starts the window in full screen
+#   SEED=N         plays the random sequence N (0-99) instead of the clock's, so that runs
+#                  play the same rounds and their slices compare
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-150}
@@ -36,6 +38,7 @@ xvfb=$!
 sleep 1
 export DISPLAY=$display
 args=(--demo)
+if [ -n "${SEED:-}" ]; then args+=(--seed "$SEED"); fi
 wm=""
 if [ "${FULLSCREEN:-0}" = 1 ]; then
   # Full screen wants a window manager to give the window the whole screen.

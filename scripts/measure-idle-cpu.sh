@@ -16,6 +16,7 @@
 #   RUNS=5         repeats the measurement and reports every run and the medians
 #   SHOT=file.png  also saves a screenshot of the screen at the end of the (last) run
 #   BUILD_DIR=build-x                            build folder (default build)
+#   DISPLAY_NUM=N  the X display :N to start Xvfb on (default a random one from :90 to :189)
 #
 # It reports the whole process and its main thread (the game and its presentation) apart:
 # without a GPU the software rasteriser may run in threads of the game's process.
@@ -74,7 +75,7 @@ drive() {
 
 # One run: prints "<whole %> <main thread %> <peak MiB>".
 measure_once() {
-  display=:$((90 + RANDOM % 100))
+  display=:${DISPLAY_NUM:-$((90 + RANDOM % 100))}
   Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb=$!
   sleep 1

@@ -44,4 +44,24 @@ bool ChangedBand(int first, int last, int h, int scaleY, int boxH, Band& band) {
   return true;
 }
 
+bool ChangedBands(const std::vector<std::pair<int, int>>& runs, int h, int scaleY, int boxH,
+                  std::vector<Band>& bands) {
+  bands.clear();
+  for (const auto& [first, last] : runs) {
+    Band band;
+    if (!ChangedBand(first, last, h, scaleY, boxH, band)) return false;
+    // Every band is cut at the same rows, so two that meet make one band cut there too.
+    if (!bands.empty() && band.textureTop <= bands.back().textureTop + bands.back().textureRows) {
+      Band& before = bands.back();
+      if (band.textureTop + band.textureRows > before.textureTop + before.textureRows) {
+        before.textureRows = band.textureTop + band.textureRows - before.textureTop;
+        before.boxRows = band.boxTop + band.boxRows - before.boxTop;
+      }
+    } else {
+      bands.push_back(band);
+    }
+  }
+  return !bands.empty();
+}
+
 }  // namespace letterbox

@@ -3,6 +3,9 @@
 // fall in. Plain arithmetic, so it is tested without a window.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 namespace letterbox {
 
 // The longest side a texture is made with.
@@ -35,5 +38,11 @@ struct Band {
 // where texture rows meet whole rows of the box, so that the band is scaled exactly as the
 // whole picture is. False when the band would be the whole picture.
 bool ChangedBand(int first, int last, int h, int scaleY, int boxH, Band& band);
+
+// The bands (top to bottom, none meeting another) that runs of changed rows [first, last]
+// (top to bottom) fall in, each as ChangedBand cuts it; bands that meet or overlap are one.
+// False when any of them would be the whole picture, or there are no runs.
+bool ChangedBands(const std::vector<std::pair<int, int>>& runs, int h, int scaleY, int boxH,
+                  std::vector<Band>& bands);
 
 }  // namespace letterbox

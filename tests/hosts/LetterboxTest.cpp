@@ -100,4 +100,46 @@ TEST(LetterboxTest, ChangedBandsLandOnTheRowsAWholeRedrawGives) {
   EXPECT_FALSE(letterbox::ChangedBand(10, 10, 350, 3, 719, band));  // no common rows: whole
 }
 
+// Runs of changed rows far apart are drawn as bands of their own, each as ChangedBand cuts
+// it; runs whose bands meet are one band, the one ChangedBand gives for both together.
+TEST(LetterboxTest, RunsOfChangedRowsMakeBandsThatNeverOverlap) {
+  // 350 rows x2 in a box of 720: bands are cut every 35 texture rows (17.5 picture rows).
+  const int h = 350, scaleY = 2, boxH = 720;
+  auto bandOf = [&](int first, int last) {
+    Band band;
+    EXPECT_TRUE(letterbox::ChangedBand(first, last, h, scaleY, boxH, band));
+    return band;
+  };
+  auto same = [](const Band& a, const Band& b) {
+    return a.textureTop == b.textureTop && a.textureRows == b.textureRows && a.boxTop == b.boxTop &&
+           a.boxRows == b.boxRows;
+  };
+  struct Case {
+    std::vector<std::pair<int, int>> runs;
+    std::vector<std::pair<int, int>> bandsAs;  // each band is ChangedBand's for these rows
+  };
+  const std::vector<Case> cases = {
+      {{{20, 30}, {300, 310}}, {{20, 30}, {300, 310}}},  // far apart
+      {{{20, 30}, {36, 40}}, {{20, 40}}},                // bands meet
+      {{{20, 30}, {24, 26}}, {{20, 30}}},                // one inside the other
+      {{{0, 0}, {100, 101}, {104, 104}, {349, 349}}, {{0, 0}, {100, 104}, {349, 349}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.runs.size() << " runs from row " << c.runs[0].first);
+    std::vector<Band> bands;
+    ASSERT_TRUE(letterbox::ChangedBands(c.runs, h, scaleY, boxH, bands));
+    ASSERT_EQ(bands.size(), c.bandsAs.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      EXPECT_TRUE(same(bands[i], bandOf(c.bandsAs[i].first, c.bandsAs[i].second))) << "band " << i;
+      if (i > 0) {
+        EXPECT_GT(bands[i].textureTop, bands[i - 1].textureTop + bands[i - 1].textureRows);
+      }
+    }
+  }
+  std::vector<Band> bands;
+  EXPECT_FALSE(letterbox::ChangedBands({}, h, scaleY, boxH, bands));                    // nothing
+  EXPECT_FALSE(letterbox::ChangedBands({{10, 10}, {0, 349}}, h, scaleY, boxH, bands));  // whole
+  EXPECT_FALSE(letterbox::ChangedBands({{10, 10}}, h, scaleY, 719, bands));  // no common rows
+}
+
 }  // namespace

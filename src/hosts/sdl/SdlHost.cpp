@@ -118,6 +118,23 @@ void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx
   }
 }
 
+// The runs [first, last] of the rows where `now` differs from `before` (both w x h), top to
+// bottom. Runs fewer than kJoinRows apart are one run: a run is a copy of its own to draw.
+void ChangedRuns(const std::vector<std::uint32_t>& now, const std::vector<std::uint32_t>& before,
+                 int w, int h, std::vector<std::pair<int, int>>& runs) {
+  constexpr int kJoinRows = 8;
+  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
+  for (int y = 0; y < h; ++y) {
+    const std::size_t at = static_cast<std::size_t>(y) * w;
+    if (std::memcmp(&now[at], &before[at], rowBytes) == 0) continue;
+    if (!runs.empty() && y - runs.back().second <= kJoinRows) {
+      runs.back().second = y;
+    } else {
+      runs.push_back({y, y});
+    }
+  }
+}
+
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -741,28 +758,26 @@ bool SdlHost::UpdateFrame(bool blink) {
   if (texture_ == nullptr) return false;
   if (shown_.size() != pixels) whole = true;
   ega_->RenderArgb(blink, frame_.data());
-  // The band of rows that differ from what the texture holds.
-  int first = 0, last = h - 1;
-  if (!whole) {
-    auto same = [&](int y) {
-      return std::memcmp(&frame_[static_cast<std::size_t>(y) * w],
-                         &shown_[static_cast<std::size_t>(y) * w],
-                         static_cast<std::size_t>(w) * 4) == 0;
-    };
-    while (first < h && same(first)) ++first;
-    if (first == h) return false;
-    while (last > first && same(last)) --last;
+  // The runs of rows that differ from what the texture holds.
+  changedRuns_.clear();
+  if (whole) {
+    changedRuns_.push_back({0, h - 1});
+  } else {
+    ChangedRuns(frame_, shown_, w, h, changedRuns_);
+    if (changedRuns_.empty()) return false;
   }
-  changedFirst_ = first;
-  changedLast_ = last;
-  const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
-  void* out = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
-    WriteScaledRows(frame_.data(), w, first, last + 1, sx, sy, out, pitch);
-    SDL_UnlockTexture(texture_);
+  for (const auto& [first, last] : changedRuns_) {
+    const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
+      WriteScaledRows(frame_.data(), w, first, last + 1, sx, sy, out, pitch);
+      SDL_UnlockTexture(texture_);
+    }
   }
-  shown_ = frame_;
+  // The next conversion writes every pixel of frame_ again.
+  shown_.swap(frame_);
+  frame_.resize(pixels);
   return true;
 }
 
@@ -808,21 +823,29 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
   overlayShown_ = wanted;
 }
 
-bool SdlHost::DrawChangedBand() {
-  letterbox::Band band;
+bool SdlHost::DrawChangedBands(std::vector<letterbox::Band>& bands) {
   if (!softwareRenderer_ || texture_ == nullptr ||
-      !letterbox::ChangedBand(changedFirst_, changedLast_, frameH_, scaleY_, letterbox_.h, band)) {
+      !letterbox::ChangedBands(changedRuns_, frameH_, scaleY_, letterbox_.h, bands)) {
     return false;
   }
-  const SDL_Rect from{0, band.textureTop, frameW_ * scaleX_, band.textureRows};
-  const SDL_Rect to{letterbox_.x, letterbox_.y + band.boxTop, letterbox_.w, band.boxRows};
-  return SDL_RenderCopy(renderer_, texture_, &from, &to) == 0;
+  for (const letterbox::Band& band : bands) {
+    const SDL_Rect from{0, band.textureTop, frameW_ * scaleX_, band.textureRows};
+    const SDL_Rect to{letterbox_.x, letterbox_.y + band.boxTop, letterbox_.w, band.boxRows};
+    if (SDL_RenderCopy(renderer_, texture_, &from, &to) != 0) return false;
+  }
+  return true;
 }
 
-void SdlHost::DrawBannerRows() {
+void SdlHost::DrawBannerRows(const std::vector<letterbox::Band>& bands) {
   if (texture_ == nullptr || overlayTexture_ == nullptr || frameH_ <= 0) return;
   const int top = letterbox_.h * demo::kBannerTop / overlay::kHeight;
   const int bottom = letterbox_.h * demo::kBannerBottom / overlay::kHeight;
+  // Bands below or above the banner left its rows as they were: the scaled, blended copies
+  // of a full-width strip are a dear part of a present, so they are made only when due.
+  const bool reached = std::any_of(bands.begin(), bands.end(), [&](const letterbox::Band& b) {
+    return b.boxTop < bottom && b.boxTop + b.boxRows > top;
+  });
+  if (!reached) return;
   const SDL_Rect to{letterbox_.x, letterbox_.y + top, letterbox_.w, bottom - top};
   const int frameTop = frameH_ * demo::kBannerTop / overlay::kHeight * scaleY_;
   const int frameBottom = frameH_ * demo::kBannerBottom / overlay::kHeight * scaleY_;
@@ -849,8 +872,8 @@ void SdlHost::Present(double now) {
   // redrawn over it.
   const bool bannerOnly = overlayShown_ == "demo";
   if (!needPresent_ && !overlayChanged && (overlayShown_.empty() || bannerOnly) &&
-      DrawChangedBand()) {
-    if (bannerOnly) DrawBannerRows();
+      DrawChangedBands(bands_)) {
+    if (bannerOnly) DrawBannerRows(bands_);
     SDL_RenderPresent(renderer_);
     pacer_.Presented(now);
     return;

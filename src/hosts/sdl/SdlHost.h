@@ -21,11 +21,13 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/CommandLine.h"
 #include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
+#include "hosts/Letterbox.h"
 #include "hosts/PausableClock.h"
 #include "hosts/Settings.h"
 #include "hosts/SoundSwitch.h"
@@ -95,7 +97,10 @@ class SdlHost : public Host {
   int frameW_ = 0, frameH_ = 0;
   SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
   int scaleX_ = 0, scaleY_ = 0;
-  int changedFirst_ = 0, changedLast_ = -1;  // rows written by the last UpdateFrame
+  // The runs of rows [first, last] written by the last UpdateFrame, top to bottom, and the
+  // bands of the letterbox last drawn for them.
+  std::vector<std::pair<int, int>> changedRuns_;
+  std::vector<letterbox::Band> bands_;
   SDL_Rect letterbox_{};
   // The overlay canvas and its texture; built again only when what it shows changes.
   std::vector<std::uint32_t> overlay_;
@@ -127,8 +132,9 @@ class SdlHost : public Host {
   // Ends a demo that is playing, with a note: whether it did (the key that did it goes no
   // further).
   bool TakeOverDemo();
-  // The demo's banner over the frame's rows beneath it, both drawn afresh.
-  void DrawBannerRows();
+  // The demo's banner over the frame's rows beneath it, both drawn afresh, where the letterbox
+  // bands just drawn reach them (nothing when they do not).
+  void DrawBannerRows(const std::vector<letterbox::Band>& bands);
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
@@ -166,9 +172,10 @@ class SdlHost : public Host {
   // Converts the frame and writes the rows that changed into the texture; false when the
   // picture is as shown and nothing else needs a present.
   bool UpdateFrame(bool blink);
-  // The software renderer keeps the window's picture between presents: then only the band of
-  // the letterbox the changed rows fall in is drawn again. False when it has to be whole.
-  bool DrawChangedBand();
+  // The software renderer keeps the window's picture between presents: then only the bands of
+  // the letterbox the runs of changed rows fall in are drawn again. False when it has to be
+  // whole; else `bands` are what was drawn.
+  bool DrawChangedBands(std::vector<letterbox::Band>& bands);
   void PlaceFrame();
   // Makes the window smaller where its frame would not fit the screen it was fitted to.
   void FitFrameToScreen();
