@@ -127,3 +127,14 @@ std::size_t ToneQueue::EventCount() const {
 }
 
 double ToneQueue::QueueEnd() const { return end_; }
+
+void ToneQueue::ClockSetForward(double at, double seconds) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  for (ToneEvent& e : events_) {
+    if (e.start + e.length > at) e.start += seconds;
+  }
+  for (double& end : noteEnds_) {
+    if (end > at) end += seconds;
+  }
+  if (end_ > at) end_ += seconds;
+}

@@ -48,6 +48,10 @@ class ToneQueue {
   std::size_t TakeEvents(std::size_t index, std::vector<ToneEvent>& out) const;
   // Clock time at which everything queued so far has sounded.
   double QueueEnd() const;
+  // The clock was set forward by `seconds` at clock time `at`: the notes not yet finished
+  // move with it, so that what still sounds keeps its length (the speaker does not follow
+  // the clock).
+  void ClockSetForward(double at, double seconds);
 
   // Whether Events() keeps every event of the run (the default: the tone log and the tests
   // read it). Turned off by the SDL audio path, which takes new events through EventsSince;

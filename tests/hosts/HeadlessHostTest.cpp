@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Ega.h"
 #include "platform/Host.h"
 #include "platform/Services.h"
+#include "platform/ToneQueue.h"
 #include "support/Headless.h"
 
 namespace {
@@ -198,6 +200,53 @@ TEST_F(HeadlessHostTest, BadScriptTokensAreRefused) {
   host().SetKeyScript("z");
   EXPECT_THROW(host().SetKeyScript("z Nope"), std::invalid_argument);
   EXPECT_EQ(WaitForKey().first, "z");
+}
+
+// The round clock: set once, forward, when the display turns from the title to the
+// play-field (not at a play-field shown before the title), with the sounding note moved
+// along; the run's limit does not count the jump, and a second already passed is refused.
+class RoundClockTest : public HeadlessTest {
+ protected:
+  HeadlessConfig config() const override {
+    HeadlessConfig c;
+    c.untilSeconds = 200.0;
+    c.roundClockSeconds = 36120.0;
+    return c;
+  }
+};
+
+TEST_F(RoundClockTest, SetWhenTheRoundSetUpBegins) {
+  host().WatchMachine(&ega(), &tones());
+  ega().SetDisplay(Display::Play, 0, 0);  // the start-up's drawing, before the title
+  host().Advance(1.0);
+  EXPECT_DOUBLE_EQ(host().Now(), 36001.0);
+  ega().SetDisplay(Display::Title, 0, 0);
+  host().Advance(4.0);
+  tones().Tone(1000, 18.2065);  // one second, from 36005
+  host().Advance(0.5);
+  EXPECT_DOUBLE_EQ(host().Now(), 36005.5);
+  ega().SetDisplay(Display::Play, 0, 0);
+  EXPECT_DOUBLE_EQ(host().Now(), 36120.0);
+  EXPECT_DOUBLE_EQ(host().Elapsed(), 5.5);
+  EXPECT_DOUBLE_EQ(host().ClockOrigin(), 36114.5);
+  ASSERT_EQ(tones().Events().size(), 1u);
+  EXPECT_DOUBLE_EQ(tones().Events()[0].start, 36119.5);
+  EXPECT_NEAR(tones().QueueEnd(), 36120.5, 1e-5);  // a tick count, not a whole second
+  // Once only: a second title and play-field leave the clock running on.
+  ega().SetDisplay(Display::Title, 0, 0);
+  host().Advance(1.0);
+  ega().SetDisplay(Display::Play, 0, 0);
+  EXPECT_DOUBLE_EQ(host().Now(), 36121.0);
+  EXPECT_THROW(host().Advance(200.0), RunStopped);
+  EXPECT_DOUBLE_EQ(host().Elapsed(), 200.0);
+}
+
+TEST_F(RoundClockTest, ASecondAlreadyPassedIsRefused) {
+  host().WatchMachine(&ega(), &tones());
+  ega().SetDisplay(Display::Title, 0, 0);
+  host().WaitUntil(36150.0, false);  // the title's waits are where the host sees it
+  ega().SetDisplay(Display::Play, 0, 0);
+  EXPECT_THROW(host().Now(), std::runtime_error);
 }
 
 }  // namespace

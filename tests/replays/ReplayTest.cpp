@@ -58,7 +58,17 @@ struct Replay {
   // true: the lead-in (start-up, the title, the sound question) is stored too; the other
   // replays store only their rounds, so that the title's timing is no part of them.
   bool storesLeadIn = false;
+  // true: the host sets the clock to kRoundClock when the first round's set-up begins, so
+  // that the round plays at the same time of day whatever the title does (its clock
+  // readings, Rover steps and tones fall the same way); false: the clock runs on from the
+  // lead-in, for the replays that show the title.
+  bool roundClock = true;
 };
+
+// The second after midnight focused replays start their first round at (10:02:00, well past
+// any lead-in from the clock's start at 10:00:00). botlab-sim --round-clock 36120 plays the
+// same run.
+constexpr double kRoundClock = 36120;
 
 std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.name; }
 
@@ -71,7 +81,8 @@ const std::vector<Replay>& Replays() {
        {"lead-in:0.3", "lead-in:0.8", "lead-in:1.2", "lead-in:2", "lead-in:3.5"},
        {},
        false,
-       true},
+       true,
+       false},
       // Start-up: the robot show (three robots, then the assembled one), the title at
       // mid-walk and at the sound question, the play-field right after the round set-up,
       // the opening, a few steps, Esc in play and " Build another".
@@ -82,7 +93,8 @@ const std::vector<Replay>& Replays() {
         "1:9.688", "1:17.688", "1:24.688", "1:32.688", "1:38.688"},
        {},
        true,
-       true},
+       true,
+       false},
       // Esc at the title: " Build another" on a cleared screen, then a round in the
       // default palette, Esc again.
       {"title_esc",
@@ -91,7 +103,8 @@ const std::vector<Replay>& Replays() {
        {"lead-in:15", "1:1.858", "2:12.356", "2:32.356", "2:47.356", "2:56.356"},
        {},
        true,
-       true},
+       true,
+       false},
       // Stranded: the charge runs out above the ground floor.
       {"stranded", 21, 200, {"1:15.689", "1:25.689", "1:108.689"}, {}},
       // A fall down the empty shaft to its bottom, then carried up by the car's next move.
@@ -582,6 +595,7 @@ class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Rep
     c.dataDir = BuiltDataDir();
     c.untilSeconds = GetParam().untilSeconds;
     c.playDisplay = GetParam().playDisplay;
+    if (GetParam().roundClock) c.roundClockSeconds = kRoundClock;
     return c;
   }
 };
@@ -596,7 +610,9 @@ TEST_P(ReplayTest, ReplaysAsStored) {
       << "no expectation " << (stored / "expect") << ": write down what the replay is for";
   const std::vector<Expectation> expectations = ReadExpectations(expectText);
   host().SetKeyScript(keys);
-  const double clockAtStart = config().startSeconds;
+  host().WatchMachine(&ega(), &tones());
+  // The clock's reading at elapsed second 0 (it moves when the round clock is set).
+  auto clockAtStart = [&]() { return host().ClockOrigin(); };
 
   RunRecord run;
   std::vector<Section> sections(1);  // the lead-in, then the rounds
@@ -623,7 +639,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
     if (round < now.round) return true;
     return round == now.round && after - now.start >= seconds - 1e-9;
   };
-  auto originClock = [&]() { return clockAtStart + sections.back().start; };
+  auto originClock = [&]() { return clockAtStart() + sections.back().start; };
   auto take = [&](double after) {
     for (const std::string& at : replay.frames) {
       const std::string name = StampFileName(at, "", ".png");
@@ -741,11 +757,11 @@ TEST_P(ReplayTest, ReplaysAsStored) {
     const double to = s + 1 < sections.size() ? sections[s + 1].start : INFINITY;
     std::vector<ToneEvent> sounded;
     for (const ToneEvent& e : tones().Events()) {
-      const double at = e.start - clockAtStart;
+      const double at = e.start - clockAtStart();
       if (e.start < host().Now() && at >= from && at < to) sounded.push_back(e);
     }
     std::ostringstream log;
-    WriteToneLog(sounded, clockAtStart + from, log);
+    WriteToneLog(sounded, clockAtStart() + from, log);
     toneLog += sections[s].Label() + "\n" + log.str();
   }
   texts["tones.txt"] = toneLog;

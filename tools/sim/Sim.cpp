@@ -5,7 +5,10 @@
 //              [--shot SECONDS:FILE.png]... [--final-shot FILE.png]
 //              [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]
 //              [--autoplay] [--autoplay-rounds N] [--record-keys FILE]
+//              [--round-clock SECONDS]
 //
+// --round-clock sets the virtual clock to SECONDS after midnight when the first round's
+// set-up begins (see HeadlessHost.h), as the stored replays that do not show the title do;
 // --autoplay lets the autopilot answer every poll once the key script has run out;
 // --autoplay-rounds N (implies --autoplay) answers " Build another" with yes N - 1 times and
 // then with no, and prints one line per round; --record-keys writes every key typed as a key
@@ -49,7 +52,7 @@ constexpr const char* kUsage =
     "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
     "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n"
     "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
-    "                  [--write-on-error]\n"
+    "                  [--write-on-error] [--round-clock SECONDS]\n"
     "       botlab-sim --help | --version\n";
 
 constexpr const char* kHelp =
@@ -71,6 +74,11 @@ constexpr const char* kHelp =
     "  --record-keys FILE    write the keys typed as a key script\n"
     "  --write-on-error      write the files asked for also when a data file is missing\n"
     "                        or damaged (the game's error screen, its state)\n"
+    "  --round-clock SECONDS set the clock to SECONDS after midnight (0-86399, later than\n"
+    "                        the clock's start at 36000) when the first round's set-up\n"
+    "                        begins, so the round plays at that time of day however long\n"
+    "                        the title took; shots and --until do not count the jump, the\n"
+    "                        tones and the WAV do (the stored replays use 36120)\n"
     "  --help, --version     print this help or the version and exit\n"
     "\n"
     "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"
@@ -181,6 +189,12 @@ Options ParseArguments(int argc, char** argv) {
       o.dataGiven = true;
     } else if (arg == "--keys") {
       o.keysPath = PathValue(arg, value());
+    } else if (arg == "--round-clock") {
+      const double at = ParseSeconds(value(), arg);
+      if (!(at > o.config.startSeconds) || at >= 86400) {
+        throw BadArguments("--round-clock wants a second after 36000 and before 86400");
+      }
+      o.config.roundClockSeconds = at;
     } else if (arg == "--until") {
       o.config.untilSeconds = ParseSeconds(value(), arg);
     } else if (arg == "--shot") {
@@ -329,6 +343,7 @@ int Run(const Options& o) {
   }
   Machine machine(host);
   Ega& ega = machine.ega();
+  host.WatchMachine(&ega, &machine.tones());
   // The tones sounded, only for the files that are made of them.
   machine.tones().SetKeepHistory(!o.tonesPath.empty() || !o.wavPath.empty());
 
@@ -417,6 +432,10 @@ int Main(int argc, char** argv) {
     return f.code;
   } catch (const BadArguments& e) {
     std::cerr << "botlab-sim: " << e.what() << "\n" << kUsage;
+    return 2;
+  } catch (const std::runtime_error& e) {
+    // A --round-clock second the lead-in had already passed.
+    std::cerr << "botlab-sim: " << e.what() << "\n";
     return 2;
   }
 }

@@ -15,6 +15,12 @@
 // through the same HostKeys steps as the window's demo.
 #include "hosts/headless/HeadlessHost.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "platform/Ega.h"
+#include "platform/ToneQueue.h"
+
 HeadlessHost::HeadlessHost(HeadlessConfig config)
     : config_(std::move(config)), now_(config_.startSeconds) {}
 
@@ -26,7 +32,30 @@ void HeadlessHost::SetKeySource(std::function<std::string()> source) {
 
 bool HeadlessHost::ScriptFinished() const { return keys_.feed().ScriptFinished(); }
 
-double HeadlessHost::Elapsed() const { return now_ - config_.startSeconds; }
+double HeadlessHost::Elapsed() const { return now_ - config_.startSeconds - jump_; }
+
+double HeadlessHost::ClockOrigin() const { return config_.startSeconds + jump_; }
+
+void HeadlessHost::WatchMachine(const Ega* ega, ToneQueue* tones) {
+  watched_ = ega;
+  tones_ = tones;
+}
+
+void HeadlessHost::CheckRoundClock() {
+  if (roundClockSet_ || config_.roundClockSeconds < 0 || watched_ == nullptr) return;
+  const Display shown = watched_->CurrentDisplay();
+  if (shown == Display::Title) titleSeen_ = true;
+  if (!titleSeen_ || shown != Display::Play) return;
+  roundClockSet_ = true;
+  if (config_.roundClockSeconds < now_) {
+    throw std::runtime_error("the round clock " + std::to_string(config_.roundClockSeconds) +
+                             " is already past: the round's set-up begins at " +
+                             std::to_string(now_));
+  }
+  jump_ = config_.roundClockSeconds - now_;
+  if (tones_ != nullptr) tones_->ClockSetForward(now_, jump_);
+  now_ = config_.roundClockSeconds;
+}
 
 void HeadlessHost::SetTimeHook(std::function<void(double, double)> hook) {
   hook_ = std::move(hook);
@@ -34,9 +63,13 @@ void HeadlessHost::SetTimeHook(std::function<void(double, double)> hook) {
 
 bool HeadlessHost::HasPlayDisplay() const { return config_.playDisplay; }
 
-double HeadlessHost::Now() { return now_; }
+double HeadlessHost::Now() {
+  CheckRoundClock();
+  return now_;
+}
 
 void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
+  CheckRoundClock();
   if (wakeOnKey) {
     // A key typed at the last poll arrives at once; a scripted wait that runs out first
     // ends the wait there, so that the next poll can type its key.
@@ -47,6 +80,7 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
 }
 
 void HeadlessHost::BeforePoll(bool bufferEmpty) {
+  CheckRoundClock();
   if (keys_.TypePending()) return;
   if (!bufferEmpty) return;
   Advance(config_.pollStepSeconds);
@@ -68,7 +102,7 @@ void HeadlessHost::Advance(double seconds) {
 
 void HeadlessHost::MoveTo(double t) {
   if (!(t > now_)) return;
-  const double limit = config_.startSeconds + config_.untilSeconds;
+  const double limit = ClockOrigin() + config_.untilSeconds;
   const bool timeUp = t > limit;
   if (timeUp) t = limit;
   if (t > now_) {

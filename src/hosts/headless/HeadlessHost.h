@@ -7,6 +7,14 @@
 // `pollStepSeconds`, so a prompt that waits for ever still lets virtual time run out. Nothing
 // here sleeps in real time, and the same configuration and key script give the same run,
 // byte for byte.
+//
+// Round clock (off unless `roundClockSeconds` is set): when the first round's set-up begins,
+// that is at the first call the game makes to the host after the display has turned from
+// the title to the play-field, the clock is set forward to that second after midnight. The
+// round then starts at the same time of day however long the title and the sound question
+// took, so its clock readings (and with them every Rover step and tone) fall the same way.
+// The notes still to sound move with the clock; Elapsed() and the run's limit do not count
+// the jump.
 #pragma once
 
 #include <functional>
@@ -23,7 +31,13 @@ struct HeadlessConfig {
   double startSeconds = 36000.0;         // virtual clock at start, seconds after midnight
   double untilSeconds = 3600.0;          // virtual seconds the run may last (then TimeUp)
   double pollStepSeconds = 0.001;        // virtual time one empty keyboard poll costs
+  // Seconds after midnight the clock is set to when the first round's set-up begins, or
+  // negative to leave the clock alone; needs WatchMachine.
+  double roundClockSeconds = -1;
 };
+
+class Ega;
+class ToneQueue;
 
 class HeadlessHost : public Host {
  public:
@@ -46,8 +60,13 @@ class HeadlessHost : public Host {
   // for now. Throws std::invalid_argument for an unknown token, as SetKeyScript does.
   void SetKeySource(std::function<std::string()> source);
 
-  // Virtual seconds since the start of the run.
+  // The card whose display the round clock watches, and the tone queue it moves (see above).
+  void WatchMachine(const Ega* ega, ToneQueue* tones);
+
+  // Virtual seconds since the start of the run, not counting the round clock's jump.
   double Elapsed() const;
+  // The clock's reading at Elapsed() 0: startSeconds, plus the round clock's jump once made.
+  double ClockOrigin() const;
   // Called whenever the virtual clock moves, with the elapsed seconds before and after.
   void SetTimeHook(std::function<void(double before, double after)> hook);
 
@@ -68,5 +87,13 @@ class HeadlessHost : public Host {
   double now_;     // seconds after midnight
   HostKeys keys_;  // the script and the key source, typed through the one way in
   std::function<void(double, double)> hook_;
+  const Ega* watched_ = nullptr;
+  ToneQueue* tones_ = nullptr;
+  bool titleSeen_ = false;
+  bool roundClockSet_ = false;
+  double jump_ = 0;  // how far the round clock moved the clock
   void MoveTo(double t);
+  // Sets the round clock when its moment has come; throws std::runtime_error if the lead-in
+  // has already passed that second (the clock never runs backwards).
+  void CheckRoundClock();
 };
