@@ -95,34 +95,28 @@ TEST(KeyPaths, OneSourceTypesTheSameKeysAtTheSameTimesOnEveryRoad) {
   constexpr int kPasses = 600;
   std::size_t asked = 0;
 
+  // Each road is played on a machine of its own, from the same start.
+  const auto PlayOn = [&](Host& host) {
+    Machine machine(host);
+    return ReadKeysLikeThePlayLoop(host, kPasses, kStart);
+  };
+
   FeedByHand byHand;
   byHand.feed.SetSource(Source(asked));
-  Typed fromFeed;
-  {
-    Machine machine(byHand);
-    fromFeed = ReadKeysLikeThePlayLoop(byHand, kPasses, kStart);
-  }
+  const Typed fromFeed = PlayOn(byHand);
   // After the last key the source answers nothing: the waits still run to their ticks.
   const double feedEnd = byHand.Now();
   const std::size_t askedByFeed = asked;
 
   HeadlessHost headless;
   headless.SetKeySource(Source(asked));
-  Typed fromHeadless;
-  {
-    Machine machine(headless);
-    fromHeadless = ReadKeysLikeThePlayLoop(headless, kPasses, kStart);
-  }
+  const Typed fromHeadless = PlayOn(headless);
   const double headlessEnd = headless.Now();
   const std::size_t askedByHeadless = asked;
 
   WindowKeyPath window;
   window.keys.feed().SetSource(Source(asked));
-  Typed fromWindow;
-  {
-    Machine machine(window);
-    fromWindow = ReadKeysLikeThePlayLoop(window, kPasses, kStart);
-  }
+  const Typed fromWindow = PlayOn(window);
   const double windowEnd = window.Now();
 
   ASSERT_EQ(fromFeed.size(), 9u);  // a b c Right d e f g h; "e f" in one answer read apart
