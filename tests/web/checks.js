@@ -201,6 +201,16 @@ async function keyCentre(page, label, shift = false) {
   return c;
 }
 
+// Waits until the player's sprite is on the play-field (a minute at most).
+async function waitForPlayer(page) {
+  await page.waitForFunction(() => {
+    const c = document.getElementById("canvas");
+    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    for (let i = 0; i < d.length; i += 4) if (d[i] < 100 && d[i + 1] >= 170 && d[i + 2] >= 170) return true;
+    return false;
+  }, { timeout: 60000, polling: 200 });
+}
+
 // The player's sprite: the only cyan pixels on the play-field (as test.js finds it).
 async function playerTop(page) {
   return page.evaluate(() => {
@@ -232,12 +242,7 @@ export async function touchAgainstKeys(t) {
     await page.evaluate(() => { window.botlab.typedLog = []; });
     for (const [kind, label, code, ...rest] of stretch) {
       if (kind === "player") {
-        await page.waitForFunction(() => {
-          const c = document.getElementById("canvas");
-          const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-          for (let i = 0; i < d.length; i += 4) if (d[i] < 100 && d[i + 1] >= 170 && d[i + 2] >= 170) return true;
-          return false;
-        }, { timeout: 60000, polling: 200 });
+        await waitForPlayer(page);
         await sleep(500);
         if (floor === null) floor = (await playerTop(page)) > 250 ? "9" : "0";
         continue;
@@ -594,12 +599,7 @@ export async function soundChecks(t) {
 
   // Key to sound: the lift keys sound each step of the lift.
   await page.keyboard.press("KeyY");
-  await page.waitForFunction(() => {
-    const c = document.getElementById("canvas");
-    const d = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    for (let i = 0; i < d.length; i += 4) if (d[i] < 100 && d[i + 1] >= 170 && d[i + 2] >= 170) return true;
-    return false;
-  }, { timeout: 60000, polling: 200 });
+  await waitForPlayer(page);
   await sleep(2000);
   await page.evaluate(() => {
     window.keyTimes = [];
