@@ -41,6 +41,7 @@ using cells::RowOfFloor;
 constexpr int kFirstCol = cells::kFirstWalkCol, kLastCol = cells::kLastWalkCol;
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
 constexpr double kStuckSeconds = 30;  // the longest stay in one place with nothing changing
+constexpr int kFitMargin = 20;        // charge kept over a fitting and the way down after it
 
 // Rough virtual seconds of the moves, for the search.
 constexpr double kStepSeconds = 0.45;
@@ -115,19 +116,27 @@ bool NearTheRover(int row, int col) {
 // Where a box put down by a player standing at `col` lands: beside it, away from the shaft.
 int DropCol(int col) { return col + (col < kShaftCol ? -2 : 2); }
 
+// Whether (row, col) lies between the shaft and column `target` of that row (0: none).
+bool Between(int col, int target) {
+  return target != 0 && (target < kShaftCol) == (col < kShaftCol) &&
+         std::abs(col - kShaftCol) <= std::abs(target - kShaftCol);
+}
+
 // Whether a box lying at (row, col) would stand between the shaft and a place the round
 // needs on that floor: a workbench, the stock, the repair station, the switch, the shelf.
 bool InTheWay(int row, int col) {
-  const auto between = [col](int target) {
-    return target != 0 && (target < kShaftCol) == (col < kShaftCol) &&
-           std::abs(col - kShaftCol) <= std::abs(target - kShaftCol);
-  };
-  return between(BenchStandCol(row)) ||
+  return Between(col, BenchStandCol(row)) ||
          (row == cells::kStockLastRow &&
-          between(cells::kStockFirstCol + cells::kStockBatteriesPerRow)) ||
-         (row == cells::kRepairFloor.row && between(cells::kRepairFloor.col)) ||
-         (row == kTopRow && between(cells::kShelfFront.col)) ||
-         (row == SwitchRow() && between(cells::kSwitchStandCol));
+          Between(col, cells::kStockFirstCol + cells::kStockBatteriesPerRow)) ||
+         (row == cells::kRepairFloor.row && Between(col, cells::kRepairFloor.col)) ||
+         (row == kTopRow && Between(col, cells::kShelfFront.col)) ||
+         (row == SwitchRow() && Between(col, cells::kSwitchStandCol));
+}
+
+// Where a box may go down for a while: out of every way the round needs, or (for a box
+// put down only until the part under it is fitted) out of the way to this floor's bench.
+bool MayPark(bool untilFitted, int row, int col) {
+  return untilFitted ? !Between(col, BenchStandCol(row)) : !InTheWay(row, col);
 }
 
 // Whether the top carried box can be put down where the player stands: off the car and
@@ -147,6 +156,17 @@ bool RoverComing(int row, int col) {
     return false;
   const bool toTheRight = G.RoverCol < col;
   return G.RoverCarState == kInCar || toTheRight == (G.RoverHeading != 7);
+}
+
+// The full batteries' worth the player holds, each taking a hand; none below nothing.
+int Batteries() { return std::max(G.FullBatteries, 0); }
+
+// The hands a battery from the stock leaves taken: the batteries' worth after it and the
+// boxes carried.
+int HandsAfterABattery() {
+  const int after =
+      G.BatteryFull > 0 ? (std::max(G.BatteryCharge, 0) + charge::kBattery) / G.BatteryFull : 1;
+  return after + G.BoxesCarried;
 }
 
 std::string LiftKey(int lift) { return std::string(1, cells::LiftLetter(lift)); }
@@ -344,6 +364,45 @@ bool FirstMoves(const Search& s, int fromRow, int fromCol, int row, int col, Edg
   return true;
 }
 
+// How many boxes lie on the shortest way to (row, col): each takes a hand when met.
+int BoxesOnTheWay(const Search& s, int row, int col) {
+  int boxes = 0;
+  for (std::size_t guard = 0; s.dist[row][col] > 0 && s.dist[row][col] < kFar &&
+                              guard < static_cast<std::size_t>(kRows * kCols);
+       ++guard) {
+    boxes += cells::IsBoxCell(MapText(row, col)) && !MapCellIs(row, col, cells::kEmpty);
+    const auto [r, c] = s.from[row][col];
+    row = r, col = c;
+  }
+  return boxes;
+}
+
+// A box lying on a floor and the cell beside it to stand on, `bump` the arrow from there.
+struct BoxSpot {
+  int row = 0, col = 0, standCol = 0, bump = 0;
+  double dist = kFar;
+};
+
+// The box lying nearest by the search, leaving out the boxes named in `digits` (or, with
+// `onlyThose`, looking only at them); row 0 when there is none.
+BoxSpot NearestBox(const Search& s, const std::string& digits, bool onlyThose) {
+  BoxSpot best;
+  for (int r = kTopRow; r <= kGroundRow; r += 2) {
+    for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
+      if (MapCellIs(r, c, cells::kEmpty)) continue;
+      const std::string cell = MapText(r, c);
+      if (!cells::IsBoxCell(cell) || (digits.find(cell[0]) != std::string::npos) != onlyThose)
+        continue;
+      for (int side : {-1, +1}) {
+        const int sc = c + 2 * side;
+        if (sc < kFirstCol || sc > kLastCol || s.dist[r][sc] >= best.dist) continue;
+        best = {r, c, sc, -side, s.dist[r][sc]};
+      }
+    }
+  }
+  return best;
+}
+
 Decimal Now() { return ClockNow(); }
 double SecondsSince(Decimal then) {
   Decimal d = Now() - then;
@@ -531,6 +590,12 @@ void Autopilot::StartRound() {
   dodgeRow_ = 0;
   stillLook_.clear();
   stillSince_ = 0;
+  progress_.clear();
+  visits_.clear();
+  lastVisit_.clear();
+  noPickUp_ = false;
+  parked_.clear();
+  digFor_.clear();
   waiting_ = Waiting::Loop;
 }
 
@@ -573,8 +638,10 @@ std::string Autopilot::Decide() {
       if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
       return "n";
     case Waiting::PickUp:
-      return CanCarryMore() && (goal_ != "battery" || G.FullBatteries + G.BoxesCarried <= 2) ? "Up"
-                                                                                             : "Z";
+      return CanCarryMore() && (goal_ != "battery" || HandsAfterABattery() < 4) &&
+                     !(noPickUp_ && goal_.rfind("box", 0) != 0)
+                 ? "Up"
+                 : "Z";
     case Waiting::Shelf:
       return "Up";
     case Waiting::Bench:
@@ -618,9 +685,10 @@ struct Autopilot::Plan {
 };
 
 // The goals in order of urgency: the first that applies is the one followed.
-const std::array<Autopilot::Goal, 10> Autopilot::kGoals = {{
+const std::array<Autopilot::Goal, 11> Autopilot::kGoals = {{
     {"in the stock room", &Autopilot::LeaveStockRoom},
     {"robot complete", &Autopilot::SwitchOn},
+    {"a lower box fits here", &Autopilot::ReachLowerBox},
     {"broken parts carried", &Autopilot::RepairParts},
     {"parts carried", &Autopilot::FitPart},
     {"hands full of batteries", &Autopilot::SpendCharge},
@@ -729,6 +797,7 @@ std::string Autopilot::EvadeTheRover() {
 // the top box down where there is room, else take a step, and let the goals look afresh.
 std::string Autopilot::GetUnstuck() {
   const double now = SecondsSince(static_cast<Decimal>(roundStart_));
+  BreakCycles(now);
   char look[64];
   std::snprintf(look, sizeof look, "%d,%d,%d,%d,%d,%d", G.PlayerRow, G.PlayerCol, G.BoxesCarried,
                 G.PartsFitted, G.BatteryRow, G.BatteryLeft);
@@ -751,6 +820,40 @@ std::string Autopilot::GetUnstuck() {
     }
   }
   return "";
+}
+
+// A cycle is a round of moves that comes back to where it began with nothing achieved (a
+// box put down to free a hand and picked up again on the way, steps to and fro): the same
+// place and load come to kCycleVisits times since the round last achieved anything (a part
+// fitted, a battery taken, a box off the shelf, a repair). Then for kStuckSeconds no box is
+// picked up on the way, which leaves the goals other ways to look at.
+void Autopilot::BreakCycles(double now) {
+  constexpr int kCycleVisits = 5;
+  int broken = 0;
+  for (int machine = 1; machine <= cells::kElevator; ++machine) broken += Broken(machine);
+  for (int part = 1; part <= 8; ++part) broken += G.PartStatus(part) == "Broke";
+  char progress[64], visit[48];
+  std::snprintf(progress, sizeof progress, "%d,%d,%d,%d,%d,%d", G.PartsFitted, G.BatteryRow,
+                G.BatteryLeft, ShelfBoxes(), broken, G.RobotState);
+  if (progress != progress_) {
+    progress_ = progress;
+    visits_.clear();
+    noPickUp_ = false;
+  }
+  if (noPickUp_ && now >= noPickUpUntil_) noPickUp_ = false;
+  std::snprintf(visit, sizeof visit, "%d,%d,%d,%s", G.PlayerRow, G.PlayerCol, G.BoxesCarried,
+                G.BoxesCarried > 0 ? G.CarriedBox(G.BoxesCarried).c_str() : "");
+  if (visit == lastVisit_) return;
+  lastVisit_ = visit;
+  auto seen = std::find_if(visits_.begin(), visits_.end(),
+                           [&](const auto& v) { return v.first == lastVisit_; });
+  if (seen == visits_.end()) {
+    visits_.emplace_back(lastVisit_, 1);
+  } else if (++seen->second >= kCycleVisits) {
+    visits_.clear();
+    noPickUp_ = true;
+    noPickUpUntil_ = now + kStuckSeconds;
+  }
 }
 
 void Autopilot::LookAround(Look& look) {
@@ -776,21 +879,12 @@ void Autopilot::LookAround(Look& look) {
   look.access.leave =
       look.doorOpen &&
       !(look.roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
+  look.access.boxes = !noPickUp_;
   RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
-  // The box lying nearest (by the search), and the cell beside it to stand on.
-  for (int r = kTopRow; r <= kGroundRow; r += 2) {
-    for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
-      if (MapCellIs(r, c, cells::kEmpty) || !cells::IsBoxCell(MapText(r, c))) continue;
-      for (int side : {-1, +1}) {
-        const int sc = c + 2 * side;
-        if (sc < kFirstCol || sc > kLastCol) continue;
-        if (look.search.dist[r][sc] < look.boxDist) {
-          look.boxDist = look.search.dist[r][sc];
-          look.boxRow = r, look.boxCol = c, look.standCol = sc, look.boxBump = -side;
-        }
-      }
-    }
-  }
+  // The box lying nearest (by the search), but for those put down to reach a lower one.
+  const BoxSpot box = NearestBox(look.search, digFor_.empty() ? "" : parked_, false);
+  look.boxRow = box.row, look.boxCol = box.col, look.standCol = box.standCol;
+  look.boxBump = box.bump, look.boxDist = box.dist;
 
   // Above the ground floor the charge must never run out: keep enough to come down.
   if (G.PlayerRow < kGroundRow && look.charge < Reserve(G.PlayerRow) &&
@@ -849,13 +943,79 @@ bool Autopilot::RepairParts(Look& look, Plan& plan) {
   return true;
 }
 
+namespace {
+
+// Whether the top carried box cannot be dealt with from here for now: no way to its bench
+// (or, broken, to the repair station), or too little charge to fit it and come down.
+bool TopBoxStuck(const Search& s, const std::string& top, int charge, int full) {
+  if (PartBroken(top))
+    return s.dist[cells::kRepairFloor.row][cells::kRepairFloor.col] >= kFar || charge <= full;
+  const int row = cells::FittingRow(top), stand = BenchStandCol(row);
+  return stand == 0 || s.dist[row][stand] >= kFar ||
+         charge <= charge::Fitting(full) + Reserve(row) + kFitMargin;
+}
+
+}  // namespace
+
+// The carried box (its place in the stack, 1 the bottom) that fits at this floor's bench
+// while the top one cannot be dealt with for now, with the charge for the fitting and the
+// way down after it; 0 for none.
+int Autopilot::LowerBoxThatFits(const Look& look) const {
+  const int row = G.PlayerRow;
+  if (look.carried < 2 || G.PlayerCarState != kCarAway || BenchStandCol(row) == 0 ||
+      (cells::FittingRow(look.top) == row && !PartBroken(look.top)) ||
+      look.charge <= charge::Fitting(look.full) + Reserve(row) + kFitMargin ||
+      !TopBoxStuck(look.search, look.top, look.charge, look.full))
+    return 0;
+  for (int i = look.carried - 1; i >= 1; --i) {
+    const std::string& box = G.CarriedBox(i);
+    if (cells::FittingRow(box) == row && !PartBroken(box)) return i;
+  }
+  return 0;
+}
+
+// The bench fits only the top box. When one lower in the stack fits on this floor, the
+// boxes above it go down on this floor out of the way to the bench, one by one; once it is
+// fitted they are fetched back before anything else.
+bool Autopilot::ReachLowerBox(Look& look, Plan& plan) {
+  bool carried = false;
+  for (int i = 1; i <= look.carried; ++i) carried = carried || G.CarriedBox(i) == digFor_;
+  if (!carried) digFor_.clear();
+  const int lower = LowerBoxThatFits(look);
+  if (lower != 0 && (digFor_.empty() || digFor_ == G.CarriedBox(lower))) {
+    const std::string key = PutTopBoxDown(look, plan, "down to reach a lower box", true);
+    if (key.empty() && plan.row == 0) return false;  // nowhere to put it: fit as it comes
+    digFor_ = G.CarriedBox(lower);
+    if (key == "Down") parked_ += look.top;
+    plan.key = key;
+    return true;
+  }
+  // The box reached is fitted first.
+  return digFor_.empty() && FetchParked(look, plan);
+}
+
+// The nearest box put down to reach a lower one, gone for while a hand is free; false when
+// none is left lying on a floor (the list is then forgotten).
+bool Autopilot::FetchParked(Look& look, Plan& plan) {
+  if (parked_.empty()) return false;
+  const BoxSpot box = NearestBox(look.search, parked_, true);
+  if (box.row == 0 || box.dist >= kFar) {
+    parked_.clear();
+    return false;
+  }
+  if (!CanCarryMore()) return false;
+  plan.row = box.row, plan.col = box.standCol, plan.bump = box.bump;
+  goal_ = "box " + std::string(1, MapText(box.row, box.col)[0]) + " back";
+  return true;
+}
+
 bool Autopilot::FitPart(Look& look, Plan& plan) {
   if (look.carried == 0) return false;
   // After the fitting there must be charge left to come down to the stock.
   const int row = cells::FittingRow(look.top);
   const int fitting = charge::Fitting(look.full);
   const int need =
-      goal_.rfind("bench", 0) == 0 ? fitting + Reserve(row) : fitting + Reserve(row) + 20;
+      goal_.rfind("bench", 0) == 0 ? fitting + Reserve(row) : fitting + Reserve(row) + kFitMargin;
   // Fitting costs half a battery; keep a little over for the way.
   const int perBox = fitting + 15;
   if (look.charge <= need) {
@@ -897,8 +1057,8 @@ bool Autopilot::RepairCar(Look& look, Plan& plan) {
 bool Autopilot::FetchBattery(Look& look, Plan& plan) {
   // At the stock, take more than one: with the car broken every trip costs much more, so
   // stock up to three (a hand left free for a box).
-  const bool stockUp = Broken(cells::kElevator) && look.charge < 3 * look.full &&
-                       G.FullBatteries + G.BoxesCarried < 3;
+  const bool stockUp =
+      Broken(cells::kElevator) && look.charge < 3 * look.full && Batteries() + G.BoxesCarried < 3;
   if (!(look.charge < look.full ||
         (goal_ == "battery" && look.charge < look.full + 50 && G.FullBatteries < 2) ||
         (goal_ == "battery" && stockUp) || (goal_ == "battery" && G.PlayerRow < kGroundRow)))
@@ -955,43 +1115,43 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
     }
   }
   if (plan.bump == 0) return GiveUp("no battery left in the stock");
-  if (!CanCarryMore()) {
-    // Four things carried and a battery needed: put the top box down, beside the player
-    // on the side away from the shaft, where it blocks no way the round needs; else at the
-    // nearest place where it does not; else anywhere, a step aside first.
-    goal_ = "put a box down";
-    if (RoomForBox() && !InTheWay(G.PlayerRow, DropCol(G.PlayerCol))) return "Down";
-    if (ParkingPlace(look, plan)) return "";
-    if (RoomForBox()) return "Down";
-    if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
-    if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
-    return Wait(0.5);
-  }
+  // Four things carried and a battery needed: put the top box down first.
+  if (!CanCarryMore()) return PutTopBoxDown(look, plan, "put a box down", false);
   goal_ = "battery";
-  // On the way to the stock a box is taken along only while that leaves a hand free for
-  // the battery.
-  if (G.FullBatteries + G.BoxesCarried > 2) {
-    look.access.boxes = false;
-    RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
-    if (look.search.dist[plan.row][plan.col] < kFar) return "";
-    // Boxes lie in the only ways to the stock: put one down as soon as there is room, so
-    // that a hand is free to take a box out of the way and one left for the battery.
-    look.access.boxes = true;
-    RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
-    if (look.search.dist[plan.row][plan.col] < kFar && RoomForBox()) {
-      goal_ = "put a box down to clear the way";
-      return "Down";
-    }
-  }
-  return "";
+  // The boxes on the way are taken along while that leaves a hand for the battery; else
+  // a way round them, else boxes put down (out of the way) until the hands suffice.
+  const int onTheWay = BoxesOnTheWay(look.search, plan.row, plan.col);
+  if (look.search.dist[plan.row][plan.col] >= kFar || HandsAfterABattery() + onTheWay <= 4)
+    return "";
+  look.access.boxes = false;
+  RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+  if (look.search.dist[plan.row][plan.col] < kFar) return "";
+  look.access.boxes = !noPickUp_;
+  RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
+  return PutTopBoxDown(look, plan, "put a box down to clear the way", false);
+}
+
+// The top carried box put down where it blocks no way the round needs (`untilFitted`: on
+// this floor, out of the way to its bench): beside the player (on the side away from the
+// shaft), else at the nearest such place (made the plan's cell), else anywhere, a step aside
+// first. `why` becomes the goal. A key to answer now, or "".
+std::string Autopilot::PutTopBoxDown(Look& look, Plan& plan, const char* why, bool untilFitted) {
+  goal_ = why;
+  if (RoomForBox() && MayPark(untilFitted, G.PlayerRow, DropCol(G.PlayerCol))) return "Down";
+  if (ParkingPlace(look, plan, untilFitted)) return "";
+  if (untilFitted) return "";
+  if (RoomForBox()) return "Down";
+  if (MapCellIs(G.PlayerRow, G.PlayerCol + 2, cells::kEmpty)) return "Right";
+  if (MapCellIs(G.PlayerRow, G.PlayerCol - 2, cells::kEmpty)) return "Left";
+  return Wait(0.5);
 }
 
 // The nearest cell (by the search) where the top box can go down out of every way the
 // round needs, made the plan's cell; false when there is none.
-bool Autopilot::ParkingPlace(Look& look, Plan& plan) {
+bool Autopilot::ParkingPlace(Look& look, Plan& plan, bool untilFitted) {
   double best = kFar;
   // Short of the charge for the way down it stays on its floor: rides cost charge.
-  const bool thisFloor = look.charge < Reserve(G.PlayerRow);
+  const bool thisFloor = untilFitted || look.charge < Reserve(G.PlayerRow);
   for (int r = kTopRow; r <= kGroundRow; r += 2) {
     if (thisFloor && r != G.PlayerRow) continue;
     for (int c = kFirstCol; c <= kLastCol; c += 2) {
@@ -999,7 +1159,7 @@ bool Autopilot::ParkingPlace(Look& look, Plan& plan) {
       if (look.search.dist[r][c] >= best ||
           (c >= cells::kShaftDoorLeftCol && c <= cells::kShaftDoorRightCol) || drop < kFirstCol ||
           drop > kLastCol || LiftAt(r, c) != 0 || LiftAt(r, drop) != 0 ||
-          !MapCellIs(r, drop, cells::kEmpty) || InTheWay(r, drop) || InStockRoom(r, c))
+          !MapCellIs(r, drop, cells::kEmpty) || !MayPark(untilFitted, r, drop) || InStockRoom(r, c))
         continue;
       best = look.search.dist[r][c];
       plan.row = r, plan.col = c, plan.bump = 0;
@@ -1035,7 +1195,7 @@ std::string Autopilot::DodgeTheRover(Look& look, Plan& plan) {
 // charge on a lift's ride to free one. Else perhaps the way is shut only for now (the
 // Rover, a platform elsewhere): let the world move. "" when the plan leads somewhere now.
 std::string Autopilot::NoWayThere(Look& look, Plan& plan) {
-  if (!CanCarryMore() && G.FullBatteries > 0 && G.FullBatteries + G.BoxesCarried == 4) {
+  if (!CanCarryMore() && Batteries() > 0 && Batteries() + G.BoxesCarried == 4) {
     Search& s = look.search;
     look.access.anyHands = true;
     RunSearch(s, G.PlayerRow, G.PlayerCol, look.access);

@@ -80,7 +80,7 @@ class Autopilot {
     const char* name;
     bool (Autopilot::*applies)(Look& look, Plan& plan);
   };
-  static const std::array<Goal, 10> kGoals;
+  static const std::array<Goal, 11> kGoals;
 
   Waiting Where();
   void Typed(const std::string& token, Waiting where);
@@ -89,6 +89,7 @@ class Autopilot {
   std::string DecideInRound();
   std::string KeepClearOfTheCar();
   std::string GetUnstuck();
+  void BreakCycles(double now);
   std::string EvadeTheRover();
   void LookAround(Look& look);
   void GoForBox(const Look& look, Plan& plan);
@@ -96,6 +97,7 @@ class Autopilot {
   bool LeaveStockRoom(Look& look, Plan& plan);
   bool SwitchOn(Look& look, Plan& plan);
   bool RepairParts(Look& look, Plan& plan);
+  bool ReachLowerBox(Look& look, Plan& plan);
   bool FitPart(Look& look, Plan& plan);
   bool SpendCharge(Look& look, Plan& plan);
   bool RepairCar(Look& look, Plan& plan);
@@ -104,7 +106,10 @@ class Autopilot {
   bool FetchFromShelf(Look& look, Plan& plan);
   bool Idle(Look& look, Plan& plan);
   std::string PlanBatteryTrip(Look& look, Plan& plan);
-  bool ParkingPlace(Look& look, Plan& plan);
+  std::string PutTopBoxDown(Look& look, Plan& plan, const char* why, bool untilFitted);
+  bool ParkingPlace(Look& look, Plan& plan, bool untilFitted);
+  int LowerBoxThatFits(const Look& look) const;
+  bool FetchParked(Look& look, Plan& plan);
   std::string DodgeTheRover(Look& look, Plan& plan);
   std::string GoThere(Look& look, Plan& plan);
   std::string NoWayThere(Look& look, Plan& plan);
@@ -141,6 +146,13 @@ class Autopilot {
   std::string stillLook_;             // the player's place and load, and the stock, lately
   double stillSince_ = 0;             // round seconds since they have stayed the same
   int unstickDir_ = 1;                // the way the next step out of a stuck place tries first
+  std::string progress_;              // what the round has achieved: parts, stock, shelf, repairs
+  std::vector<std::pair<std::string, int>> visits_;  // places and loads come to since then
+  std::string lastVisit_;                            // the last of them
+  bool noPickUp_ = false;     // a cycle was caught: no box picked up on the way for a while
+  double noPickUpUntil_ = 0;  // round seconds until then
+  std::string parked_;        // boxes put down to reach a lower one, to be fetched back
+  std::string digFor_;        // the carried box they were put down for, "" once it is gone
 };
 
 }  // namespace autopilot
