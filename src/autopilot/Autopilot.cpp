@@ -905,7 +905,12 @@ void Autopilot::GoRepair(Plan& plan, const char* goal, const char* choice) {
 
 bool Autopilot::LeaveStockRoom(Look& look, Plan& plan) {
   if (!look.inside) return false;
-  if (look.roverInRoom && G.RoverCol > G.PlayerCol) {
+  if (MapText(cells::kStockDoor) == cells::kStockDoorShut && look.roverInRoom &&
+      G.RoverCol < G.PlayerCol) {
+    // Only the Rover opens the shut door, and it turns at the player between it and the
+    // door: nobody gets out again.
+    plan.key = GiveUp("shut in the stock room with the Rover");
+  } else if (look.roverInRoom && G.RoverCol > G.PlayerCol) {
     goal_ = "wait in the stock room";
     plan.key = Wait(0.5);
   } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarryMore() && G.BoxesCarried < 3) {
@@ -1121,7 +1126,8 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
   // The boxes on the way are taken along while that leaves a hand for the battery; else
   // a way round them, else boxes put down (out of the way) until the hands suffice.
   const int onTheWay = BoxesOnTheWay(look.search, plan.row, plan.col);
-  if (look.search.dist[plan.row][plan.col] >= kFar || HandsAfterABattery() + onTheWay <= 4)
+  if (look.search.dist[plan.row][plan.col] >= kFar || HandsAfterABattery() + onTheWay <= 4 ||
+      G.BoxesCarried == 0)
     return "";
   look.access.boxes = false;
   RunSearch(look.search, G.PlayerRow, G.PlayerCol, look.access);
