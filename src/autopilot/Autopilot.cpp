@@ -41,7 +41,10 @@ using cells::RowOfFloor;
 constexpr int kFirstCol = cells::kFirstWalkCol, kLastCol = cells::kLastWalkCol;
 constexpr double kGiveUpSeconds = kRoundLimitSeconds - 60;
 constexpr double kStuckSeconds = 30;  // the longest stay in one place with nothing changing
-constexpr int kFitMargin = 20;        // charge kept over a fitting and the way down after it
+// The things the hands hold, boxes and full batteries together: as many as the carried-box
+// table has places, the limit CanCarryMore() checks.
+constexpr int kHands = decltype(GameState::CarriedBox)::last;
+constexpr int kFitMargin = 20;  // charge kept over a fitting and the way down after it
 
 // Rough virtual seconds of the moves, for the search.
 constexpr double kStepSeconds = 0.45;
@@ -638,7 +641,7 @@ std::string Autopilot::Decide() {
       if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
       return "n";
     case Waiting::PickUp:
-      return CanCarryMore() && (goal_ != "battery" || HandsAfterABattery() < 4) &&
+      return CanCarryMore() && (goal_ != "battery" || HandsAfterABattery() < kHands) &&
                      !(noPickUp_ && goal_.rfind("box", 0) != 0)
                  ? "Up"
                  : "Z";
@@ -913,7 +916,8 @@ bool Autopilot::LeaveStockRoom(Look& look, Plan& plan) {
   } else if (look.roverInRoom && G.RoverCol > G.PlayerCol) {
     goal_ = "wait in the stock room";
     plan.key = Wait(0.5);
-  } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarryMore() && G.BoxesCarried < 3) {
+  } else if (!look.roverInRoom && ShelfBoxes() > 0 && CanCarryMore() &&
+             G.BoxesCarried < kHands - 1) {
     plan.row = kTopRow, plan.col = cells::kShelfFront.col, plan.bump = -1, goal_ = "shelf";
   } else if (!look.roverInRoom && look.boxRow != 0 && InStockRoom(look.boxRow, look.boxCol) &&
              CanCarryMore()) {
@@ -926,7 +930,7 @@ bool Autopilot::LeaveStockRoom(Look& look, Plan& plan) {
 
 bool Autopilot::SwitchOn(Look& look, Plan& plan) {
   if (G.RobotState != kRobotComplete) return false;
-  if (look.charge < look.full + 30 && G.FullBatteries < 4) {
+  if (look.charge < look.full + 30 && G.FullBatteries < kHands) {
     plan.battery = true;
   } else {
     plan.row = SwitchRow(), plan.col = cells::kSwitchStandCol, plan.bump = +1, goal_ = "switch";
@@ -1025,7 +1029,7 @@ bool Autopilot::FitPart(Look& look, Plan& plan) {
   const int perBox = fitting + 15;
   if (look.charge <= need) {
     plan.battery = true;
-  } else if (CanCarryMore() && look.carried < 3 && look.boxRow != 0 && look.boxDist < 6 &&
+  } else if (CanCarryMore() && look.carried < kHands - 1 && look.boxRow != 0 && look.boxDist < 6 &&
              look.charge > perBox * (look.carried + 1)) {
     GoForBox(look, plan);  // another box close by: take it along
   } else {
@@ -1035,7 +1039,7 @@ bool Autopilot::FitPart(Look& look, Plan& plan) {
 }
 
 bool Autopilot::SpendCharge(Look&, Plan& plan) {
-  if (G.FullBatteries < 4) return false;
+  if (G.FullBatteries < kHands) return false;
   // Four batteries' worth leaves no hand free for a box: spend some.
   if (Broken(cells::kElevator)) {
     GoRepair(plan, "repair the car", "E");
@@ -1062,8 +1066,8 @@ bool Autopilot::RepairCar(Look& look, Plan& plan) {
 bool Autopilot::FetchBattery(Look& look, Plan& plan) {
   // At the stock, take more than one: with the car broken every trip costs much more, so
   // stock up to three (a hand left free for a box).
-  const bool stockUp =
-      Broken(cells::kElevator) && look.charge < 3 * look.full && Batteries() + G.BoxesCarried < 3;
+  const bool stockUp = Broken(cells::kElevator) && look.charge < 3 * look.full &&
+                       Batteries() + G.BoxesCarried < kHands - 1;
   if (!(look.charge < look.full ||
         (goal_ == "battery" && look.charge < look.full + 50 && G.FullBatteries < 2) ||
         (goal_ == "battery" && stockUp) || (goal_ == "battery" && G.PlayerRow < kGroundRow)))
@@ -1126,7 +1130,7 @@ std::string Autopilot::PlanBatteryTrip(Look& look, Plan& plan) {
   // The boxes on the way are taken along while that leaves a hand for the battery; else
   // a way round them, else boxes put down (out of the way) until the hands suffice.
   const int onTheWay = BoxesOnTheWay(look.search, plan.row, plan.col);
-  if (look.search.dist[plan.row][plan.col] >= kFar || HandsAfterABattery() + onTheWay <= 4 ||
+  if (look.search.dist[plan.row][plan.col] >= kFar || HandsAfterABattery() + onTheWay <= kHands ||
       G.BoxesCarried == 0)
     return "";
   look.access.boxes = false;
@@ -1201,7 +1205,7 @@ std::string Autopilot::DodgeTheRover(Look& look, Plan& plan) {
 // charge on a lift's ride to free one. Else perhaps the way is shut only for now (the
 // Rover, a platform elsewhere): let the world move. "" when the plan leads somewhere now.
 std::string Autopilot::NoWayThere(Look& look, Plan& plan) {
-  if (!CanCarryMore() && Batteries() > 0 && Batteries() + G.BoxesCarried == 4) {
+  if (!CanCarryMore() && Batteries() > 0 && Batteries() + G.BoxesCarried == kHands) {
     Search& s = look.search;
     look.access.anyHands = true;
     RunSearch(s, G.PlayerRow, G.PlayerCol, look.access);
