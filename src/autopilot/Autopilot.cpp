@@ -829,7 +829,8 @@ std::string Autopilot::GetUnstuck() {
 // box put down to free a hand and picked up again on the way, steps to and fro): the same
 // place and load come to kCycleVisits times since the round last achieved anything (a part
 // fitted, a battery taken, a box off the shelf, a repair). Then for kStuckSeconds no box is
-// picked up on the way, which leaves the goals other ways to look at.
+// picked up on the way, which leaves the goals other ways to look at. Places on foot only:
+// rides pass the cells of a shaft or a lift's column again and again.
 void Autopilot::BreakCycles(double now) {
   constexpr int kCycleVisits = 5;
   int broken = 0;
@@ -846,7 +847,8 @@ void Autopilot::BreakCycles(double now) {
   if (noPickUp_ && now >= noPickUpUntil_) noPickUp_ = false;
   std::snprintf(visit, sizeof visit, "%d,%d,%d,%s", G.PlayerRow, G.PlayerCol, G.BoxesCarried,
                 G.BoxesCarried > 0 ? G.CarriedBox(G.BoxesCarried).c_str() : "");
-  if (visit == lastVisit_) return;
+  if (visit == lastVisit_ || G.PlayerCarState != kCarAway || LiftAt(G.PlayerRow, G.PlayerCol) != 0)
+    return;
   lastVisit_ = visit;
   auto seen = std::find_if(visits_.begin(), visits_.end(),
                            [&](const auto& v) { return v.first == lastVisit_; });
