@@ -373,7 +373,7 @@ int BoxesOnTheWay(const Search& s, int row, int col) {
   for (std::size_t guard = 0; s.dist[row][col] > 0 && s.dist[row][col] < kFar &&
                               guard < static_cast<std::size_t>(kRows * kCols);
        ++guard) {
-    boxes += cells::IsBoxCell(MapText(row, col)) && !MapCellIs(row, col, cells::kEmpty);
+    boxes += cells::IsBoxCell(MapText(row, col));
     const auto [r, c] = s.from[row][col];
     row = r, col = c;
   }
@@ -404,6 +404,16 @@ BoxSpot NearestBox(const Search& s, const std::string& digits, bool onlyThose) {
     }
   }
   return best;
+}
+
+// Whether the top carried box cannot be dealt with from here for now: no way to its bench
+// (or, broken, to the repair station), or too little charge to fit it and come down.
+bool TopBoxStuck(const Search& s, const std::string& top, int charge, int full) {
+  if (PartBroken(top))
+    return s.dist[cells::kRepairFloor.row][cells::kRepairFloor.col] >= kFar || charge <= full;
+  const int row = cells::FittingRow(top), stand = BenchStandCol(row);
+  return stand == 0 || s.dist[row][stand] >= kFar ||
+         charge <= charge::Fitting(full) + Reserve(row) + kFitMargin;
 }
 
 Decimal Now() { return ClockNow(); }
@@ -953,20 +963,6 @@ bool Autopilot::RepairParts(Look& look, Plan& plan) {
   }
   return true;
 }
-
-namespace {
-
-// Whether the top carried box cannot be dealt with from here for now: no way to its bench
-// (or, broken, to the repair station), or too little charge to fit it and come down.
-bool TopBoxStuck(const Search& s, const std::string& top, int charge, int full) {
-  if (PartBroken(top))
-    return s.dist[cells::kRepairFloor.row][cells::kRepairFloor.col] >= kFar || charge <= full;
-  const int row = cells::FittingRow(top), stand = BenchStandCol(row);
-  return stand == 0 || s.dist[row][stand] >= kFar ||
-         charge <= charge::Fitting(full) + Reserve(row) + kFitMargin;
-}
-
-}  // namespace
 
 // The carried box (its place in the stack, 1 the bottom) that fits at this floor's bench
 // while the top one cannot be dealt with for now, with the charge for the fitting and the
