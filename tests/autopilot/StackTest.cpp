@@ -25,8 +25,8 @@ using testsupport::StockInMap;
 
 // What the autopilot did with the stack, seen at every pass of the play loop.
 struct Seen {
-  std::string fitted;      // the parts fitted, in order
-  std::string carriedNow;  // the stack, bottom first
+  std::string fitted;               // the parts fitted, in order
+  std::string carriedNow;           // the stack, bottom first
   std::vector<std::string> stacks;  // every stack it carried, in order, without repeats
   int lowestCharge = 1 << 30;
   int stockTaken = 0;
@@ -98,8 +98,8 @@ class LowerBoxTest : public StackTest, public ::testing::WithParamInterface<Lowe
 TEST_P(LowerBoxTest, FitsTheLowerBoxOnlyWhenTheTopOneMustWait) {
   const LowerBoxCase& c = GetParam();
   SetUpStack(cells::kGroundRow, 45, "52", c.charge);
-  const Seen seen = AutoplayFor(
-      240, [](const Seen& s) { return !s.fitted.empty() && s.carriedNow.size() == 1; });
+  const Seen seen =
+      AutoplayFor(240, [](const Seen& s) { return !s.fitted.empty() && s.carriedNow.size() == 1; });
   ASSERT_FALSE(seen.fitted.empty()) << "nothing fitted";
   EXPECT_EQ(seen.fitted.substr(0, 1), c.firstFitted);
   EXPECT_GT(seen.lowestCharge, 0);
