@@ -85,6 +85,41 @@ TEST_F(SimTest, TheSameArgumentsGiveTheSameFiles) {
   EXPECT_NE(ReadFile(dir + "/one/state.json").find("\"VirtualSeconds\""), std::string::npos);
 }
 
+// The key times are on the tone log's clock: a lift key typed in the idle round starts its
+// lift, and the lift's first tone, at once; the keys come in order, each at least its wait
+// after the one before.
+TEST_F(SimTest, KeyTimesMeetTheToneLogsClock) {
+  const std::string dir = ScratchDir();
+  const std::string keys = dir + "/keys.txt";
+  std::ofstream(keys) << "+7 y +30 b +1.5 b\n";
+  ASSERT_EQ(Sim({"--seed", "3", "--data", BuiltDataDir(), "--keys", keys, "--until", "90",
+                 "--tones", dir + "/tones.txt", "--key-times", dir + "/keys.log"}),
+            0);
+  std::vector<double> typed;
+  std::istringstream keyLog(ReadFile(dir + "/keys.log"));
+  for (double t = 0; keyLog >> t;) typed.push_back(t);
+  ASSERT_EQ(typed.size(), 3u);
+  EXPECT_GT(typed[0], 7.0);
+  EXPECT_GE(typed[1] - typed[0], 30.0);
+  EXPECT_GE(typed[2] - typed[1], 1.5);
+  // Lift B's tones run from 500 - 160 + 1 Hz at its bottom; the first at or after each key.
+  std::vector<std::pair<double, int>> tones;
+  std::istringstream toneLog(ReadFile(dir + "/tones.txt"));
+  for (double start = 0, length = 0; toneLog >> start >> length;) {
+    int frequency = 0;
+    toneLog >> frequency;
+    tones.emplace_back(start, frequency);
+  }
+  for (std::size_t k = 1; k < typed.size(); ++k) {
+    const auto next = std::find_if(tones.begin(), tones.end(),
+                                   [&](const auto& t) { return t.first >= typed[k]; });
+    ASSERT_NE(next, tones.end()) << "key " << k;
+    EXPECT_LT(next->first - typed[k], 0.02) << "key " << k;
+    EXPECT_GE(next->second, 330) << "key " << k;
+    EXPECT_LE(next->second, 430) << "key " << k;
+  }
+}
+
 TEST_F(SimTest, WithoutThePlayDisplayTheRunEndsAtOnceWithTheMessage) {
   const std::string dir = ScratchDir();
   // No data folder at all: a run that tried to read its files would end in an error.
@@ -213,6 +248,7 @@ TEST_F(SimTest, BadArgumentsAreRefusedWithAUsageLine) {
       {"--final-shot", ""},
       {"--record-keys", ""},
       {"--tones", ""},
+      {"--key-times", ""},
       {"--wav", ""},
       {"--data", ""},
   };

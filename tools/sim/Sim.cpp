@@ -3,7 +3,8 @@
 //
 //   botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]
 //              [--shot SECONDS:FILE.png]... [--final-shot FILE.png]
-//              [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]
+//              [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]
+//              [--no-play-display]
 //              [--autoplay] [--autoplay-rounds N] [--record-keys FILE]
 //              [--round-clock SECONDS]
 //
@@ -50,7 +51,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: botlab-sim [--seed N] [--data DIR] [--keys FILE] [--until SECONDS]\n"
     "                  [--shot SECONDS:FILE.png]... [--final-shot FILE.png]\n"
-    "                  [--state FILE.json] [--tones FILE] [--wav FILE] [--no-play-display]\n"
+    "                  [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]\n"
+    "                  [--no-play-display]\n"
     "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
     "                  [--write-on-error] [--round-clock SECONDS]\n"
     "       botlab-sim --help | --version\n";
@@ -67,6 +69,8 @@ constexpr const char* kHelp =
     "  --final-shot FILE.png the last screen\n"
     "  --state FILE.json     the game state at the end\n"
     "  --tones FILE          the tones played, one a line\n"
+    "  --key-times FILE      when each key reached the keyboard, one a line (seconds on\n"
+    "                        the tone log's clock)\n"
     "  --wav FILE            the tones as a WAV file\n"
     "  --no-play-display     a machine without the 640 x 350 display\n"
     "  --autoplay            the autopilot plays on when the key script has run out\n"
@@ -118,7 +122,7 @@ struct Options {
   HeadlessConfig config;
   std::string keysPath;
   std::vector<Shot> shots;
-  std::string finalShot, statePath, tonesPath, wavPath;
+  std::string finalShot, statePath, tonesPath, keyTimesPath, wavPath;
   bool autoplay = false;
   int autoplayRounds = 1;
   std::string recordPath;
@@ -213,6 +217,8 @@ Options ParseArguments(int argc, char** argv) {
       o.statePath = PathValue(arg, value());
     } else if (arg == "--tones") {
       o.tonesPath = PathValue(arg, value());
+    } else if (arg == "--key-times") {
+      o.keyTimesPath = PathValue(arg, value());
     } else if (arg == "--wav") {
       o.wavPath = PathValue(arg, value());
     } else if (arg == "--no-play-display") {
@@ -346,6 +352,7 @@ int Run(const Options& o) {
   host.WatchMachine(&ega, &machine.tones());
   // The tones sounded, only for the files that are made of them.
   machine.tones().SetKeepHistory(!o.tonesPath.empty() || !o.wavPath.empty());
+  host.KeepKeyTimes(!o.keyTimesPath.empty());
 
   std::vector<Shot> shots = o.shots;
   std::stable_sort(shots.begin(), shots.end(),
@@ -392,6 +399,15 @@ int Run(const Options& o) {
     std::ostringstream log;
     WriteToneLog(sounded, o.config.startSeconds, log);
     filesOk = WriteTextFile(o.tonesPath, log.str()) && filesOk;
+  }
+  if (!o.keyTimesPath.empty()) {
+    std::string log;
+    char line[32];
+    for (const double t : host.KeyTimes()) {
+      std::snprintf(line, sizeof line, "%.6f\n", t - o.config.startSeconds);
+      log += line;
+    }
+    filesOk = WriteTextFile(o.keyTimesPath, log) && filesOk;
   }
   if (!o.wavPath.empty() && !WriteWav(sounded, o.config.startSeconds, end, o.wavPath)) {
     std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";

@@ -73,7 +73,10 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
   if (wakeOnKey) {
     // A key typed at the last poll arrives at once; a scripted wait that runs out first
     // ends the wait there, so that the next poll can type its key.
-    if (keys_.TypePending()) return;
+    if (keys_.TypePending()) {
+      NoteKeys();
+      return;
+    }
     deadline = keys_.WakeAt(now_, deadline);
   }
   MoveTo(deadline);
@@ -81,10 +84,20 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
 
 void HeadlessHost::BeforePoll(bool bufferEmpty) {
   CheckRoundClock();
-  if (keys_.TypePending()) return;
+  if (keys_.TypePending()) {
+    NoteKeys();
+    return;
+  }
   if (!bufferEmpty) return;
   Advance(config_.pollStepSeconds);
   keys_.Poll(now_, true);
+  NoteKeys();
+}
+
+void HeadlessHost::NoteKeys() {
+  for (; keysNoted_ < keys_.Arrived(); ++keysNoted_) {
+    if (keepKeyTimes_) keyTimes_.push_back(now_);
+  }
 }
 
 std::int64_t HeadlessHost::SeedOverride() const { return config_.seed; }

@@ -17,8 +17,10 @@
 // the jump.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "hosts/HostKeys.h"
 #include "platform/Host.h"
@@ -69,6 +71,10 @@ class HeadlessHost : public Host {
   double ClockOrigin() const;
   // Called whenever the virtual clock moves, with the elapsed seconds before and after.
   void SetTimeHook(std::function<void(double before, double after)> hook);
+  // Whether to keep the clock reading at which each keystroke reached the keyboard buffer
+  // (off: a long run keeps nothing); KeyTimes() holds them in order.
+  void KeepKeyTimes(bool keep) { keepKeyTimes_ = keep; }
+  const std::vector<double>& KeyTimes() const { return keyTimes_; }
 
   // Host.
   bool HasPlayDisplay() const override;
@@ -92,6 +98,11 @@ class HeadlessHost : public Host {
   bool titleSeen_ = false;
   bool roundClockSet_ = false;
   double jump_ = 0;  // how far the round clock moved the clock
+  bool keepKeyTimes_ = false;
+  std::vector<double> keyTimes_;
+  std::uint64_t keysNoted_ = 0;
+  // Notes the time of the keystrokes typed since the last call.
+  void NoteKeys();
   void MoveTo(double t);
   // Sets the round clock when its moment has come; throws std::runtime_error if the lead-in
   // has already passed that second (the clock never runs backwards).
