@@ -1,4 +1,5 @@
-// Plays the browser build in a headless Chromium and holds it against the simulator:
+// Checks the page's HTML with the Nu Html Checker (vnu-jar, on Java), then plays the browser
+// build in a headless Chromium and holds it against the simulator:
 //   the sound question equals botlab-sim --seed 3 pixel for pixel (the world stands still),
 //   and Alt+Enter leaves it standing; after "n" the play-field's fixed parts (frame, labels,
 //   shaft, stock) equal the simulator's; a digit moves the car with the player, an arrow
@@ -14,7 +15,7 @@
 // Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
 // (build/botlab-sim), BOTLAB_DATA (build, the folder of BOTLAB.DAT); the browser is
 // BOTLAB_CHROMIUM or chromium on the PATH.
-import { execFileSync } from "node:child_process";
+import { execFileSync, spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -214,7 +215,24 @@ async function demoHandover(t, prompt, promptCells) {
   await context.close();
 }
 
+// The page's HTML through the Nu Html Checker (npm's vnu-jar, on the system's Java): no error.
+// Its one warning is meant: the viewport does not zoom, so that a thumb on the touch keys
+// never zooms the page.
+function validateHtml() {
+  const jar = path.join(repo, "tests/web/node_modules/vnu-jar/build/dist/vnu.jar");
+  const page = path.join(webDir, "index.html");
+  const run = spawnSync("java", ["-jar", jar, "--format", "json", page], { encoding: "utf8" });
+  check(!run.error, `the HTML checker did not run (${run.error}): install Java (scripts/install-deps.sh default-jre-headless)`);
+  const { messages } = JSON.parse(run.stderr);
+  const errors = messages.filter((m) => m.type !== "info");
+  check(run.status === 0 && errors.length === 0, "index.html does not validate:\n  " +
+        errors.map((m) => `${m.lastLine}: ${m.message}`).join("\n  "));
+  console.log(`index.html validates (Nu Html Checker), ${messages.length} warning(s): ` +
+              messages.map((m) => m.message).join(" "));
+}
+
 async function main() {
+  validateHtml();
   // The question, and the play-field's fixed parts: the pixels that are the same at every
   // moment of rounds begun at different times, so they do not depend on the page's timing.
   const question = rgbOfPng(simulate("question", "", 40, []).final);
