@@ -4,12 +4,16 @@
 "use strict";
 
 const kCache = "botlab";
-const kSite = ["./", "index.html", "botlab.js", "botlab.wasm", "speaker.wasm",
-               "speaker-worklet.js", "manifest.webmanifest", "icon-64.png", "icon-192.png",
-               "icon-512.png"];
+const kSite = ["./", "botlab.js", "botlab.wasm", "speaker.wasm", "speaker-worklet.js",
+               "manifest.webmanifest", "icon-64.png", "icon-192.png", "icon-512.png"];
 
+// The page is fetched once, as "./", and kept under its own name too: a first visit does
+// not download it twice.
 self.addEventListener("install", (e) => {
-  e.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kSite)).then(() => self.skipWaiting()));
+  e.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kSite)
+      .then(() => cache.match("./"))
+      .then((page) => page && cache.put("index.html", page)))
+      .then(() => self.skipWaiting()));
 });
 
 self.addEventListener("activate", (e) => e.waitUntil(self.clients.claim()));
