@@ -48,6 +48,7 @@ function treeCpuSeconds(pid) {
 
 const { server, sent, url } = await serve(webDir, Number(process.env.BOTLAB_WEB_PORT || 0));
 const times = [];
+const runtimes = [];  // when the game's runtime was up (its WebAssembly instantiated)
 let bytes = 0;
 let idle = 0;
 let round = 0;
@@ -59,7 +60,9 @@ try {
       sent.bytes = 0;
       await page.goto(url, { waitUntil: "load" });
       await page.waitForFunction(() => window.botlab.firstFrameMs !== null, { timeout: 60000 });
-      times.push(await page.evaluate(() => window.botlab.firstFrameMs));
+      const [first, up] = await page.evaluate(() => [window.botlab.firstFrameMs, window.botlab.startedMs]);
+      times.push(first);
+      runtimes.push(up);
       bytes = sent.bytes;
     } finally {
       await chromium.close();
@@ -95,7 +98,8 @@ times.sort((a, b) => a - b);
 const ms = (t) => t.toFixed(0) + " ms";
 console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first frame ` +
             `median ${ms(times[Math.floor(times.length / 2)])}, ` +
-            `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}`);
+            `fastest ${ms(times[0])}, slowest ${ms(times[times.length - 1])}; the game's ` +
+            `runtime up at median ${ms(runtimes.sort((a, b) => a - b)[Math.floor(runtimes.length / 2)])}`);
 console.log(`waiting at the sound question: the page's main thread busy ${idle.toFixed(2)} % of ` +
             "the time");
 console.log(`an idle round (${measureSeconds} s, no key): the whole browser used ${round.toFixed(2)} % ` +
