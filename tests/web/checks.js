@@ -671,7 +671,7 @@ export async function soundChecks(t) {
   check(heard.length >= 5, `only ${heard.length} tones began on a quiet speaker`);
   const toneToSound = median(heard);
   // From the key event to the first sound after it, for the keys met by silence.
-  const keyed = keyTimes.slice(1).map((k) => onset(k, 1000)).filter((d) => d !== null);
+  const keyed = keyTimes.map((k) => onset(k, 1000)).filter((d) => d !== null);
   check(keyed.length >= 5, `only ${keyed.length} lift keys met by silence in the page`);
   const keyToSound = median(keyed) - gameOwn;
   console.log(`key to sound: median ${median(keyed).toFixed(0)} ms over ${keyed.length} lift keys, ` +
