@@ -17,8 +17,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,16 +49,27 @@ constexpr double kStuckSeconds = 30;  // the longest stay in one place with noth
 constexpr int kHands = decltype(GameState::CarriedBox)::last;
 constexpr int kFitMargin = 20;  // charge kept over a fitting and the way down after it
 
-// Rough virtual seconds of the moves, for the search.
-constexpr double kStepSeconds = 0.45;
-constexpr double kStoreySeconds = 0.65;  // a lift moving one storey
-constexpr double kFloorSeconds = 0.75;   // the car moving one floor
+// Rough virtual seconds of the moves, for the search. It counts them in ticks, fortieths of
+// a second, in which every one of them is a whole number: the cells wait for their turn in a
+// bucket queue, one bucket a tick.
+constexpr int kTicksPerSecond = 40;
+constexpr int Ticks(double seconds) { return static_cast<int>(seconds * kTicksPerSecond + 0.5); }
+constexpr int kStepTicks = Ticks(0.45);
+constexpr int kStoreyTicks = Ticks(0.65);       // a lift moving one storey
+constexpr int kFloorTicks = Ticks(0.75);        // the car moving one floor
+constexpr int kDriftFloorTicks = Ticks(1.875);  // a broken car's floor, drifting on its way
+constexpr int kCallTicks = Ticks(0.3);          // a platform called to another storey
+constexpr int kDropTicks = Ticks(1.5);          // dropping into a lift from above
+constexpr int kCarWaitTicks = Ticks(2);         // the car called to this floor
+constexpr int kBoardTicks = Ticks(0.5);         // a digit pressed in the car
+constexpr int kPastRoverTicks = Ticks(6);       // a step into the Rover's cell
+constexpr int kBoxTicks = Ticks(1);             // a step into a box: its prompt answered
 
 constexpr int kRows = 26, kCols = 81;
 // Carrying a box, the cells this near the Rover (in map columns) are avoided, at this cost:
 // meeting it there costs a box and the Rover's take of the charge.
 constexpr int kRoverReach = 6;
-constexpr double kRoverNearSeconds = 20;
+constexpr int kRoverNearTicks = Ticks(20);
 
 // Where the player stands to fit a part on floor row `row`: left of the workbench the map
 // shows there; 0 when it shows none.
@@ -73,9 +87,10 @@ int SwitchRow() {
 }
 
 // What FindLiftAt says of every cell, looked up once: the search asks it at every edge.
-int LiftAt(int row, int col) {
-  static const std::array<std::array<int, 82>, 27> table = [] {
-    std::array<std::array<int, 82>, 27> t{};
+using LiftTable = std::array<std::array<int, 82>, 27>;
+const LiftTable& Lifts() {
+  static const LiftTable table = [] {
+    LiftTable t{};
     for (int r = 0; r < 27; ++r) {
       for (int c = 0; c < 82; ++c) {
         std::string letter;
@@ -84,6 +99,10 @@ int LiftAt(int row, int col) {
     }
     return t;
   }();
+  return table;
+}
+int LiftAt(int row, int col) {
+  const LiftTable& table = Lifts();
   if (row < 0 || row > 26 || col < 0 || col > 81) {
     int lift = 0;
     std::string letter;
@@ -101,9 +120,15 @@ int PlatformRow(int lift) {
 
 // The platforms' rows, looked up once for a search: it asks at every edge into a lift.
 std::array<int, 10> gPlatformRows{};
+// The lift table, for the search's cells, which all lie on it.
+const LiftTable* gLifts = nullptr;
+int LiftOnTheMap(int row, int col) {
+  return (*gLifts)[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+}
 // The Rover's cell while the player carries a box it could take, row 0 otherwise.
 int gRoverRow = 0, gRoverCol = 0;
 void NoteTheWorld() {
+  gLifts = &Lifts();
   for (int lift = 1; lift <= 9; ++lift)
     gPlatformRows[static_cast<std::size_t>(lift)] = PlatformRow(lift);
   const bool exposed = G.BoxesCarried > 0;
@@ -211,7 +236,7 @@ struct Edge {
   int row = 0, col = 0;  // where it leads
   int dir = 0;           // -1 left, +1 right for the moves on foot
   int lift = 0;
-  double cost = 0;
+  int cost = 0;  // ticks
 };
 
 // Whether the stock room may be entered and left now.
@@ -221,13 +246,30 @@ struct Access {
   bool anyHands = false;  // whether they count as free to pick up even with no hand free
 };
 
-// Whether the player may walk into (row, col) now, and at what extra cost.
-bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, double& extra) {
+// The live map's rows, copied at the start of a search (nothing in it moves while the search
+// runs), so that a cell is read by its index: column `col` of row `row` is gMap[row][col],
+// NUL off the map and past the end of a row, as the map's own accessors read it.
+std::array<std::array<char, kCols + 2>, kRows> gMap{};
+void CopyTheMap() {
+  for (int row = 0; row < kRows; ++row) {
+    auto& line = gMap[static_cast<std::size_t>(row)];
+    line.fill('\0');
+    if (row < 1 || row > 25) continue;
+    const std::string& text = G.Map(row);
+    const std::size_t n = std::min(text.size(), line.size() - 1);
+    std::copy_n(text.begin(), n, line.begin() + 1);
+  }
+}
+std::string_view CellAt(int row, int col) {
+  return {gMap[static_cast<std::size_t>(row)].data() + col, 2};
+}
+
+// Whether the player may walk into (row, col) now, and at what extra cost in ticks.
+bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, int& extra) {
   extra = 0;
   const bool stockDoor = row == cells::kStockDoor.row && col == cells::kStockDoor.col;
-  if (!stockDoor && MapCellIs(row, col, cells::kEmpty)) return true;  // most cells: plain floor
-  const char text[2] = {MapChar(row, col), MapChar(row, col + 1)};
-  const std::string_view cell(text, 2);
+  const std::string_view cell = CellAt(row, col);
+  if (!stockDoor && cell == cells::kEmpty) return true;  // most cells: plain floor
   if (stockDoor) {
     // The stock-room door, open; from inside only while it cannot close in the player's
     // face. Walking in is judged only at the door itself, so the way there is planned.
@@ -238,112 +280,209 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
   }
   if (cell == cells::kEmpty || cell == cells::kPlayer) return true;
   if (cell == cells::kRover) {
-    extra = 6;
+    extra = kPastRoverTicks;
     return true;
   }
   if (cells::IsBoxCell(cell)) {
     if (!access.boxes || !(CanCarryMore() || access.anyHands)) return false;
-    extra = 1;
+    extra = kBoxTicks;
     return true;
   }
   if (cell == cells::kTopDoorShut) return G.BatteryCharge > G.BatteryFull;
   return false;
 }
 
-// The moves from a cell, judged on the state as it is now; moves that need the machinery
-// brought over first cost more.
-void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
-  out.clear();
-  const int here = LiftAt(row, col);
+// The moves from a cell, judged on the state as it is now, each handed to `visit`; moves
+// that need the machinery brought over first cost more.
+template <class Visit>
+void ForEachMove(int row, int col, const Access& access, Visit&& visit) {
+  const auto out = [&visit](Edge e) {
+    if (NearTheRover(e.row, e.col)) e.cost += kRoverNearTicks;
+    visit(e);
+  };
+  const int here = LiftOnTheMap(row, col);
   for (int dir : {-1, +1}) {
     const int c = col + 2 * dir;
     if (c < kFirstCol || c > kLastCol) continue;
-    const int lift = LiftAt(row, c);
+    const int lift = LiftOnTheMap(row, c);
     if (lift >= 1 && lift <= 9) {
       const int platform = gPlatformRows[static_cast<std::size_t>(lift)];
-      const double call = std::abs(platform - row) / 2 * kStoreySeconds + 0.3;
-      out.push_back(
-          {Move::IntoLift, row, c, dir, lift, kStepSeconds + (platform == row ? 0 : call)});
+      const int call = std::abs(platform - row) / 2 * kStoreyTicks + kCallTicks;
+      out({Move::IntoLift, row, c, dir, lift, kStepTicks + (platform == row ? 0 : call)});
       const cells::Lift& served = cells::kLifts[static_cast<std::size_t>(lift)];
       for (int k = 0; k < served.stopCount; ++k) {
         const int stop = served.stops[static_cast<std::size_t>(k)];
         if (stop <= row) continue;
-        const double fetch =
-            platform == stop ? 0 : std::abs(platform - stop) / 2 * kStoreySeconds + 0.3;
-        out.push_back({Move::Drop, stop, c, dir, lift, kStepSeconds + 1.5 + fetch});
+        const int fetch =
+            platform == stop ? 0 : std::abs(platform - stop) / 2 * kStoreyTicks + kCallTicks;
+        out({Move::Drop, stop, c, dir, lift, kStepTicks + kDropTicks + fetch});
       }
       continue;
     }
     if (lift == cells::kElevator) {
       // With the Rover at a door of the car on this floor, neither can get in and out.
       if (G.RoverCarState == kCarInWay && G.RoverRow == row) continue;
-      const double wait =
-          CarIdleAt(row) ? 0 : 2 + std::abs(G.ElevatorFloor - FloorOfRow(row)) * kFloorSeconds;
-      out.push_back({Move::IntoCar, row, c, dir, 0, kStepSeconds + wait});
+      const int wait =
+          CarIdleAt(row)
+              ? 0
+              : kCarWaitTicks + std::abs(G.ElevatorFloor - FloorOfRow(row)) * kFloorTicks;
+      out({Move::IntoCar, row, c, dir, 0, kStepTicks + wait});
       continue;
     }
-    double extra = 0;
+    int extra = 0;
     if (Walkable(row, col, row, c, access, extra))
-      out.push_back({Move::Walk, row, c, dir, 0, kStepSeconds + extra});
+      out({Move::Walk, row, c, dir, 0, kStepTicks + extra});
   }
   if (here >= 1 && here <= 9) {
     const cells::Lift& served = cells::kLifts[static_cast<std::size_t>(here)];
     const bool top = served.TopStop() == row;
-    if (!top && served.StopsAt(row - 2))
-      out.push_back({Move::Ride, row - 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
-    if (served.StopsAt(row + 2) && !top)
-      out.push_back({Move::Ride, row + 2, col, 0, here, kStoreySeconds * (Broken(here) ? 2 : 1)});
+    const int storey = kStoreyTicks * (Broken(here) ? 2 : 1);
+    if (!top && served.StopsAt(row - 2)) out({Move::Ride, row - 2, col, 0, here, storey});
+    if (served.StopsAt(row + 2) && !top) out({Move::Ride, row + 2, col, 0, here, storey});
   }
   if (here == cells::kElevator && col == kShaftCol) {
-    const double drift = Broken(cells::kElevator) ? 2.5 : 1;
+    const int perFloor = Broken(cells::kElevator) ? kDriftFloorTicks : kFloorTicks;
     for (int f = 0; f <= 9; ++f) {
       if (RowOfFloor(f) == row) continue;
-      out.push_back({Move::CarRide, RowOfFloor(f), col, 0, 0,
-                     0.5 + drift * std::abs(RowOfFloor(f) - row) / 2 * kFloorSeconds});
+      out({Move::CarRide, RowOfFloor(f), col, 0, 0,
+           kBoardTicks + std::abs(RowOfFloor(f) - row) / 2 * perFloor});
     }
   }
-  for (Edge& e : out)
-    if (NearTheRover(e.row, e.col)) e.cost += kRoverNearSeconds;
+}
+
+void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
+  out.clear();
+  ForEachMove(row, col, access, [&out](const Edge& e) { out.push_back(e); });
+}
+
+constexpr double kFar = 1e18;
+constexpr int kCells = kRows * kCols;
+constexpr int kFarTicks = std::numeric_limits<int>::max();
+
+template <class T>
+using Grid = std::array<std::array<T, kCols>, kRows>;
+template <class T>
+Grid<T> Filled(T value) {
+  Grid<T> grid;
+  for (auto& row : grid) row.fill(value);
+  return grid;
 }
 
 struct Search {
-  std::array<std::array<double, kCols>, kRows> dist{};
-  std::array<std::array<Edge, kCols>, kRows> via{};
-  std::array<std::array<std::pair<int, int>, kCols>, kRows> from{};
+  Grid<double> dist = Filled(kFar);  // virtual seconds, kFar where there is no way
+  Grid<Edge> via{};
+  Grid<std::pair<int, int>> from{};
+  // The search's own count, in ticks, and the cells it reached (and must clear next time).
+  Grid<int> ticks = Filled(kFarTicks);
+  std::array<std::int16_t, kCells> reached{};
+  int reachedCount = 0;
 };
 
-constexpr double kFar = 1e18;
+// The longest single move the search knows: the broken car across every floor, by the Rover.
+constexpr int kLongestMoveTicks = kBoardTicks + 9 * kDriftFloorTicks + kRoverNearTicks;
 
+// The cells waiting for their turn, by their ticks from the start. No move is longer than
+// the ring of buckets, so the cells waiting never span more than it: a bucket is the ticks
+// modulo its size. Each cell waits in at most one bucket (a shorter way moves it), the
+// buckets being lists through the cells; a bit a bucket marks those holding any.
+class BucketQueue {
+ public:
+  static constexpr int kBuckets = 2048;
+  static_assert(kLongestMoveTicks < kBuckets);
+
+  BucketQueue() {
+    head_.fill(kNone);
+    bucketOf_.fill(kNone);
+  }
+  // Starts again from tick 0; a search always empties the queue.
+  void Restart() { now_ = 0; }
+  bool Empty() const { return waiting_ == 0; }
+  // Puts a cell in the bucket of `ticks` (never earlier than the last one taken), out of
+  // the one it was waiting in.
+  void Put(int cell, int ticks) {
+    Remove(cell);
+    const int b = ticks & (kBuckets - 1);
+    next_[Index(cell)] = head_[Index(b)];
+    prev_[Index(cell)] = kNone;
+    if (head_[Index(b)] != kNone) prev_[Index(head_[Index(b)])] = static_cast<std::int16_t>(cell);
+    head_[Index(b)] = static_cast<std::int16_t>(cell);
+    bucketOf_[Index(cell)] = static_cast<std::int16_t>(b);
+    used_[Index(b >> 6)] |= std::uint64_t{1} << (b & 63);
+    ++waiting_;
+  }
+  // Takes a cell of the earliest bucket holding any; `ticks` becomes that bucket's ticks.
+  int Take(int& ticks) {
+    for (;;) {
+      const int b = now_ & (kBuckets - 1);
+      const std::uint64_t bits = used_[Index(b >> 6)] >> (b & 63);
+      if (bits != 0) {
+        now_ += std::countr_zero(bits);
+        break;
+      }
+      now_ += 64 - (b & 63);
+    }
+    ticks = now_;
+    const int cell = head_[Index(now_ & (kBuckets - 1))];
+    Remove(cell);
+    return cell;
+  }
+
+ private:
+  static constexpr std::int16_t kNone = -1;
+  static_assert(kCells <= 32767);
+  static std::size_t Index(int i) { return static_cast<std::size_t>(i); }
+
+  void Remove(int cell) {
+    const int b = bucketOf_[Index(cell)];
+    if (b == kNone) return;
+    const int before = prev_[Index(cell)], after = next_[Index(cell)];
+    if (before != kNone)
+      next_[Index(before)] = static_cast<std::int16_t>(after);
+    else
+      head_[Index(b)] = static_cast<std::int16_t>(after);
+    if (after != kNone) prev_[Index(after)] = static_cast<std::int16_t>(before);
+    if (head_[Index(b)] == kNone) used_[Index(b >> 6)] &= ~(std::uint64_t{1} << (b & 63));
+    bucketOf_[Index(cell)] = kNone;
+    --waiting_;
+  }
+
+  std::array<std::int16_t, kBuckets> head_{};
+  std::array<std::uint64_t, kBuckets / 64> used_{};
+  std::array<std::int16_t, kCells> next_{}, prev_{}, bucketOf_{};
+  int waiting_ = 0, now_ = 0;
+};
+
+// The shortest ways from (row, col) to every cell, by the moves' ticks.
 void RunSearch(Search& s, int row, int col, const Access& access) {
   NoteTheWorld();
-  for (auto& r : s.dist) r.fill(kFar);
-  struct Item {
-    double d;
-    int r, c;
-    bool operator>(const Item& o) const { return d > o.d; }
-  };
+  CopyTheMap();
   // Kept from search to search: a decision runs one or two of them.
-  static std::vector<Item> heap;
-  static std::vector<Edge> edges;
-  heap.clear();
-  s.dist[row][col] = 0;
-  heap.push_back({0, row, col});
-  while (!heap.empty()) {
-    std::pop_heap(heap.begin(), heap.end(), std::greater<Item>());
-    const Item at = heap.back();
-    heap.pop_back();
-    if (at.d > s.dist[at.r][at.c]) continue;
-    EdgesFrom(at.r, at.c, access, edges);
-    for (const Edge& e : edges) {
-      const double nd = at.d + e.cost;
-      if (nd < s.dist[e.row][e.col]) {
-        s.dist[e.row][e.col] = nd;
+  static BucketQueue queue;
+  for (int k = 0; k < s.reachedCount; ++k) {
+    const int r = s.reached[static_cast<std::size_t>(k)] / kCols;
+    const int c = s.reached[static_cast<std::size_t>(k)] % kCols;
+    s.dist[r][c] = kFar;
+    s.ticks[r][c] = kFarTicks;
+  }
+  s.reachedCount = 0;
+  queue.Restart();
+  s.ticks[row][col] = 0;
+  queue.Put(row * kCols + col, 0);
+  while (!queue.Empty()) {
+    int at = 0;
+    const int cell = queue.Take(at);
+    const int r = cell / kCols, c = cell % kCols;
+    s.dist[r][c] = static_cast<double>(at) / kTicksPerSecond;
+    s.reached[static_cast<std::size_t>(s.reachedCount++)] = static_cast<std::int16_t>(cell);
+    ForEachMove(r, c, access, [&](const Edge& e) {
+      const int t = at + e.cost;
+      if (t < s.ticks[e.row][e.col]) {
+        s.ticks[e.row][e.col] = t;
         s.via[e.row][e.col] = e;
-        s.from[e.row][e.col] = {at.r, at.c};
-        heap.push_back({nd, e.row, e.col});
-        std::push_heap(heap.begin(), heap.end(), std::greater<Item>());
+        s.from[e.row][e.col] = {r, c};
+        queue.Put(e.row * kCols + e.col, t);
       }
-    }
+    });
   }
 }
 
@@ -351,20 +490,19 @@ void RunSearch(Search& s, int row, int col, const Access& access) {
 bool FirstMoves(const Search& s, int fromRow, int fromCol, int row, int col, Edge& first,
                 Edge& second, bool& hasSecond) {
   if (s.dist[row][col] >= kFar) return false;
-  std::vector<Edge> path;
+  // Back from the end: the last move met is the first one, the one met before it the second.
+  std::size_t moves = 0;
   int r = row, c = col;
   while (r != fromRow || c != fromCol) {
-    path.push_back(s.via[r][c]);
+    second = first;
+    first = s.via[r][c];
     const auto [pr, pc] = s.from[r][c];
     r = pr;
     c = pc;
-    if (path.size() > kRows * kCols) return false;
+    if (++moves > kRows * kCols) return false;
   }
-  if (path.empty()) return false;
-  first = path.back();
-  hasSecond = path.size() > 1;
-  if (hasSecond) second = path[path.size() - 2];
-  return true;
+  hasSecond = moves > 1;
+  return moves > 0;
 }
 
 // How many boxes lie on the shortest way to (row, col): each takes a hand when met.
@@ -387,13 +525,14 @@ struct BoxSpot {
 };
 
 // The box lying nearest by the search, leaving out the boxes named in `digits` (or, with
-// `onlyThose`, looking only at them); row 0 when there is none.
+// `onlyThose`, looking only at them); row 0 when there is none. The map is read as the
+// search copied it.
 BoxSpot NearestBox(const Search& s, const std::string& digits, bool onlyThose) {
   BoxSpot best;
   for (int r = kTopRow; r <= kGroundRow; r += 2) {
     for (int c = kFirstCol + 2; c <= kLastCol; c += 2) {
-      if (MapCellIs(r, c, cells::kEmpty)) continue;
-      const std::string cell = MapText(r, c);
+      const std::string_view cell = CellAt(r, c);
+      if (cell == cells::kEmpty) continue;
       if (!cells::IsBoxCell(cell) || (digits.find(cell[0]) != std::string::npos) != onlyThose)
         continue;
       for (int side : {-1, +1}) {
