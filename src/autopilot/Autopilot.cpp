@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/KeyScript.h"
@@ -292,13 +293,20 @@ bool Walkable(int fromRow, int fromCol, int row, int col, const Access& access, 
   return false;
 }
 
-// The moves from a cell, judged on the state as it is now, each handed to `visit`; moves
-// that need the machinery brought over first cost more.
-template <class Visit>
-void ForEachMove(int row, int col, const Access& access, Visit&& visit) {
-  const auto out = [&visit](Edge e) {
-    if (NearTheRover(e.row, e.col)) e.cost += kRoverNearTicks;
-    visit(e);
+// The most moves from one cell: into a lift and dropping to each of its stops on both sides,
+// riding up and down, and the car to each other floor.
+constexpr int kMostMoves =
+    2 * (1 + static_cast<int>(std::tuple_size_v<decltype(cells::Lift::stops)>)) + 2 + 9;
+using Moves = std::array<Edge, kMostMoves>;
+
+// The moves from a cell into `moves`, judged on the state as it is now, and their number;
+// moves that need the machinery brought over first cost more.
+int MovesFrom(int row, int col, const Access& access, Moves& moves) {
+  int count = 0;
+  const auto out = [&](const Edge& e) {
+    Edge& added = moves[static_cast<std::size_t>(count++)];
+    added = e;
+    if (NearTheRover(e.row, e.col)) added.cost += kRoverNearTicks;
   };
   const int here = LiftOnTheMap(row, col);
   for (int dir : {-1, +1}) {
@@ -330,7 +338,9 @@ void ForEachMove(int row, int col, const Access& access, Visit&& visit) {
       continue;
     }
     int extra = 0;
-    if (Walkable(row, col, row, c, access, extra))
+    const bool plain = CellAt(row, c) == cells::kEmpty &&
+                       !(row == cells::kStockDoor.row && c == cells::kStockDoor.col);
+    if (plain || Walkable(row, col, row, c, access, extra))
       out({Move::Walk, row, c, dir, 0, kStepTicks + extra});
   }
   if (here >= 1 && here <= 9) {
@@ -348,11 +358,12 @@ void ForEachMove(int row, int col, const Access& access, Visit&& visit) {
            kBoardTicks + std::abs(RowOfFloor(f) - row) / 2 * perFloor});
     }
   }
+  return count;
 }
 
 void EdgesFrom(int row, int col, const Access& access, std::vector<Edge>& out) {
-  out.clear();
-  ForEachMove(row, col, access, [&out](const Edge& e) { out.push_back(e); });
+  Moves moves;
+  out.assign(moves.begin(), moves.begin() + MovesFrom(row, col, access, moves));
 }
 
 constexpr double kFar = 1e18;
@@ -458,6 +469,7 @@ void RunSearch(Search& s, int row, int col, const Access& access) {
   CopyTheMap();
   // Kept from search to search: a decision runs one or two of them.
   static BucketQueue queue;
+  Moves moves;
   for (int k = 0; k < s.reachedCount; ++k) {
     const int r = s.reached[static_cast<std::size_t>(k)] / kCols;
     const int c = s.reached[static_cast<std::size_t>(k)] % kCols;
@@ -474,7 +486,9 @@ void RunSearch(Search& s, int row, int col, const Access& access) {
     const int r = cell / kCols, c = cell % kCols;
     s.dist[r][c] = static_cast<double>(at) / kTicksPerSecond;
     s.reached[static_cast<std::size_t>(s.reachedCount++)] = static_cast<std::int16_t>(cell);
-    ForEachMove(r, c, access, [&](const Edge& e) {
+    const int count = MovesFrom(r, c, access, moves);
+    for (int k = 0; k < count; ++k) {
+      const Edge& e = moves[static_cast<std::size_t>(k)];
       const int t = at + e.cost;
       if (t < s.ticks[e.row][e.col]) {
         s.ticks[e.row][e.col] = t;
@@ -482,7 +496,7 @@ void RunSearch(Search& s, int row, int col, const Access& access) {
         s.from[e.row][e.col] = {r, c};
         queue.Put(e.row * kCols + e.col, t);
       }
-    });
+    }
   }
 }
 
