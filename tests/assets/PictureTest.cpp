@@ -220,7 +220,10 @@ TEST_F(PictureLoadTest, TheAssembledPartsMakeTheWholeRobot) {
 // 4007 bytes in all, and the same with bytes after it, which the loader never reads.
 class LargestPictureTest : public HeadlessTest, public ::testing::WithParamInterface<int> {
  protected:
-  static std::string Dir() { return ::testing::TempDir() + "botlab-largest-picture"; }
+  // A folder for each case: ctest runs the cases at the same time, in processes of their own.
+  std::string Dir() const {
+    return ::testing::TempDir() + "botlab-largest-picture-" + std::to_string(GetParam());
+  }
   HeadlessConfig config() const override {
     HeadlessConfig c;
     c.dataDir = Dir();
