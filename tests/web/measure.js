@@ -18,32 +18,73 @@ const webDir = path.resolve(repo, process.env.BOTLAB_WEB_DIR || "build-web/site"
 const loads = Number(process.argv[2] || 9);
 const measureSeconds = Number(process.argv[3] || 30);
 
-// The processor seconds (user and system) of `pid` and every process below it.
-function treeCpuSeconds(pid) {
+// The processor seconds (user and system) of `pid` and every process below it, as a map from
+// each process to its kind (the browser, or its --type= and utility sub-type) and its
+// threads' seconds by name.
+function treeCpu(pid) {
   const tick = 100;  // USER_HZ on Linux
   const children = new Map();
-  const times = new Map();
+  const seconds = (stat) => {
+    const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+    return [Number(fields[1]), (Number(fields[11]) + Number(fields[12])) / tick];
+  };
   for (const entry of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(entry)) continue;
     try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, "utf8");
-      const fields = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      const parent = Number(fields[1]);
+      const [parent] = seconds(fs.readFileSync(`/proc/${entry}/stat`, "utf8"));
       if (!children.has(parent)) children.set(parent, []);
       children.get(parent).push(Number(entry));
-      times.set(Number(entry), (Number(fields[11]) + Number(fields[12])) / tick);
     } catch {
       // a process that ended meanwhile
     }
   }
-  let total = 0;
+  const tree = new Map();
   const todo = [pid];
   while (todo.length) {
     const p = todo.pop();
-    total += times.get(p) || 0;
     todo.push(...(children.get(p) || []));
+    try {
+      const command = fs.readFileSync(`/proc/${p}/cmdline`, "utf8");
+      const type = (command.match(/--type=([\w-]+)/) || [null, "browser"])[1];
+      const sub = (command.match(/--utility-sub-type=([\w.]+)/) || [null, ""])[1];
+      const threads = new Map();
+      for (const task of fs.readdirSync(`/proc/${p}/task`)) {
+        const stat = fs.readFileSync(`/proc/${p}/task/${task}/stat`, "utf8");
+        const name = stat.slice(stat.indexOf("(") + 1, stat.lastIndexOf(")"));
+        threads.set(`${task} ${name}`, seconds(stat)[1]);
+      }
+      tree.set(p, { kind: sub ? `${type} ${sub.split(".").pop()}` : type, threads });
+    } catch {
+      // a process that ended meanwhile
+    }
   }
-  return total;
+  return tree;
+}
+
+// The share of a core each process kind and each of the busiest threads took between two
+// readings of treeCpu over `seconds`.
+function shares(before, after, seconds) {
+  const kinds = new Map();
+  const threads = [];
+  let total = 0;
+  for (const [p, { kind, threads: now }] of after) {
+    for (const [thread, t] of now) {
+      const used = t - (before.get(p)?.threads.get(thread) || 0);
+      total += used;
+      kinds.set(kind, (kinds.get(kind) || 0) + used);
+      // A process's main thread has the process's own id.
+      const name = thread.startsWith(`${p} `) ? "main thread" : thread.replace(/^\d+ /, "");
+      threads.push([used, `${kind}: ${name}`]);
+    }
+  }
+  const percent = (t) => ((100 * t) / seconds).toFixed(2) + " %";
+  threads.sort((a, b) => b[0] - a[0]);
+  return {
+    total: (100 * total) / seconds,
+    kinds: [...kinds].sort((a, b) => b[1] - a[1]).map(([k, t]) => `${k} ${percent(t)}`).join(", "),
+    threads: threads.slice(0, 6).filter(([t]) => t > 0).map(([t, n]) => `${n} ${percent(t)}`)
+                    .join(", "),
+  };
 }
 
 const { server, sent, url } = await serve(webDir, Number(process.env.BOTLAB_WEB_PORT || 0));
@@ -51,7 +92,7 @@ const times = [];
 const runtimes = [];  // when the game's runtime was up (its WebAssembly instantiated)
 let bytes = 0;
 let idle = 0;
-let round = 0;
+let round = null;
 try {
   for (let i = 0; i < loads; i++) {
     const chromium = await launch();
@@ -84,10 +125,10 @@ try {
     await page.keyboard.press("KeyN");
     await new Promise((r) => setTimeout(r, 15000));
     const pid = chromium.browser.process().pid;
-    const cpuBefore = treeCpuSeconds(pid);
+    const cpuBefore = treeCpu(pid);
     const roundStart = Date.now();
     await new Promise((r) => setTimeout(r, measureSeconds * 1000));
-    round = (100 * (treeCpuSeconds(pid) - cpuBefore)) / ((Date.now() - roundStart) / 1000);
+    round = shares(cpuBefore, treeCpu(pid), (Date.now() - roundStart) / 1000);
   } finally {
     await chromium.close();
   }
@@ -102,5 +143,7 @@ console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first f
             `runtime up at median ${ms(runtimes.sort((a, b) => a - b)[Math.floor(runtimes.length / 2)])}`);
 console.log(`waiting at the sound question: the page's main thread busy ${idle.toFixed(2)} % of ` +
             "the time");
-console.log(`an idle round (${measureSeconds} s, no key): the whole browser used ${round.toFixed(2)} % ` +
-            "of a core");
+console.log(`an idle round (${measureSeconds} s, no key): the whole browser used ` +
+            `${round.total.toFixed(2)} % of a core`);
+console.log(`  by process: ${round.kinds}`);
+console.log(`  busiest threads: ${round.threads}`);
