@@ -25,10 +25,10 @@ EM_JS(double, PageTimeOfDaySeconds, (), {
   const d = new Date();
   return d.getHours() * 3600 + d.getMinutes() * 60 + d.getSeconds() + d.getMilliseconds() / 1000;
 });
-// Rows [first, last) of the picture changed.
+// Rows [first, last) of the picture changed: `rgba` holds them alone.
 EM_JS(void, PageShowFrame, (const std::uint8_t* rgba, int width, int height, int first, int last), {
-  window.botlab.showFrame(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, first,
-                          last);
+  window.botlab.showFrame(HEAPU8.subarray(rgba, rgba + width * (last - first) * 4), width, height,
+                          first);
 });
 EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
@@ -289,26 +289,29 @@ void WebHost::Present(double now, bool blink) {
   pacer_.Presented(now);
   const int w = ega_->Width();
   const int h = ega_->Height();
+  const auto at = [w](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
   frame_.resize(static_cast<std::size_t>(w) * h);
   ega_->RenderArgb(blink, frame_.data());
-  // The page's ImageData takes R, G, B, A bytes: 0xAABBGGRR words on WebAssembly, which is
-  // little-endian.
-  for (std::uint32_t& p : frame_) p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
   // Only the rows that changed go to the page; a new generation often draws what was there
   // already, and then the page already shows it.
   int first = 0;
   int last = h;
   if (shownOnce_ && shown_.size() == frame_.size()) {
-    const auto row = [&](int y) {
-      return std::equal(frame_.begin() + static_cast<std::ptrdiff_t>(y) * w,
-                        frame_.begin() + static_cast<std::ptrdiff_t>(y + 1) * w,
-                        shown_.begin() + static_cast<std::ptrdiff_t>(y) * w);
+    const auto same = [&](int y) {
+      return std::equal(frame_.begin() + at(y), frame_.begin() + at(y + 1), shown_.begin() + at(y));
     };
-    while (first < h && row(first)) ++first;
+    while (first < h && same(first)) ++first;
     if (first == h) return;
-    while (last > first && row(last - 1)) --last;
+    while (last > first && same(last - 1)) --last;
   }
-  PageShowFrame(reinterpret_cast<const std::uint8_t*>(frame_.data()), w, h, first, last);
+  // The page's ImageData takes R, G, B, A bytes: 0xAABBGGRR words on WebAssembly, which is
+  // little-endian.
+  rows_.resize(static_cast<std::size_t>(at(last) - at(first)));
+  std::transform(frame_.begin() + at(first), frame_.begin() + at(last), rows_.begin(),
+                 [](std::uint32_t p) {
+                   return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+                 });
+  PageShowFrame(reinterpret_cast<const std::uint8_t*>(rows_.data()), w, h, first, last);
   shown_.swap(frame_);
   shownOnce_ = true;
 }

@@ -86,8 +86,9 @@ class WebHost : public Host {
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
   bool shownOnce_ = false;
-  std::vector<std::uint32_t> shown_;  // the picture the page shows, as RGBA bytes
+  std::vector<std::uint32_t> shown_;  // the picture the page shows, as the card's ARGB words
   std::vector<std::uint32_t> frame_;
+  std::vector<std::uint32_t> rows_;  // the rows that changed, as the page's RGBA bytes
   FramePacer pacer_;
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
