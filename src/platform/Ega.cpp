@@ -170,6 +170,7 @@ void Ega::Reset(Display display) {
     textChars_.assign(80 * kTextRows, kBlank);
     textAttrs_.assign(80 * kTextRows, 0x07);
   }
+  changed_.Resize(Height());
   Touch();
 }
 
@@ -226,7 +227,7 @@ void Ega::ClearScreen() {
   cursorCol_ = 1;
   pastLastCell_ = false;
   if (Graphics()) {
-    DrawnOnShown();
+    DrawnOnShown(0, Height() - 1);
   } else {
     Touch();
   }
@@ -267,10 +268,13 @@ void Ega::PutCell(int row, int col, std::uint8_t code) {
 
 void Ega::PrintText(const std::string& text) {
   bool drawn = false;
+  const int firstRow = cursorRow_;
+  int lastRow = cursorRow_;
   for (const char ch : text) {
     if (pastLastCell_) break;
     PutCell(cursorRow_, cursorCol_, static_cast<std::uint8_t>(ch));
     drawn = true;
+    lastRow = cursorRow_;
     if (cursorCol_ < columns_) {
       ++cursorCol_;
     } else if (cursorRow_ < kTextRows) {
@@ -282,7 +286,7 @@ void Ega::PrintText(const std::string& text) {
   }
   if (!drawn) return;
   if (Graphics()) {
-    DrawnOnShown();
+    DrawnOnShown((firstRow - 1) * CellHeight(), lastRow * CellHeight() - 1);
   } else {
     Touch();  // the text display shows its cursor
   }
@@ -297,7 +301,7 @@ void Ega::ScrollTextRows() {
     const std::size_t rowBytes = static_cast<std::size_t>(Width()) * height;
     std::memmove(page, page + rowBytes, rowBytes * (kScrollRows - 1));
     std::memset(page + rowBytes * (kScrollRows - 1), 0, rowBytes);
-    DrawnOnShown();
+    DrawnOnShown(0, kScrollRows * height - 1);
   } else {
     std::memmove(textChars_.data(), textChars_.data() + 80, 80 * (kScrollRows - 1));
     std::memmove(textAttrs_.data(), textAttrs_.data() + 80, 80 * (kScrollRows - 1));
@@ -335,7 +339,7 @@ void Ega::PrintNumber(double value) { PrintText(FormatNumber(value)); }
 bool Ega::SetPixel(int x, int y, int colour) {
   if (!OnScreen(x, y) || !ValidColour(colour)) return false;
   DrawRow(y)[x] = static_cast<std::uint8_t>(colour);
-  DrawnOnShown();
+  DrawnOnShown(y, y);
   return true;
 }
 
@@ -379,7 +383,7 @@ bool Ega::DrawLine(int x1, int y1, int x2, int y2, int colour) {
       y += sy;
     }
   }
-  DrawnOnShown();
+  DrawnOnShown(std::min(y1, y2), std::max(y1, y2));
   return true;
 }
 
@@ -394,7 +398,7 @@ bool Ega::DrawBox(int x1, int y1, int x2, int y2, int colour) {
     DrawRow(y)[left] = c;
     DrawRow(y)[right] = c;
   }
-  DrawnOnShown();
+  DrawnOnShown(top, bottom);
   return true;
 }
 
@@ -421,13 +425,14 @@ bool Ega::FloodFill(int x, int y, int colour, int border) {
     FindRegion(x, y, b);
     fillKey_ = key;
   }
-  bool changed = false;
   for (const FillSpan& span : fillSpans_) {
     std::uint8_t* line = page + span.y * width;
+    bool changed = false;
     for (int px = span.left; px <= span.right; ++px) changed = changed || line[px] != c;
+    if (!changed) continue;
     std::fill(line + span.left, line + span.right + 1, c);
+    DrawnOnShown(span.y, span.y);
   }
-  if (changed) DrawnOnShown();
   return true;
 }
 
@@ -571,7 +576,7 @@ bool Ega::PutBlock(int x, int y, const ImageBlock& block, PutMode mode) {
       }
     }
   }
-  DrawnOnShown();
+  DrawnOnShown(y, y + height - 1);
   return true;
 }
 
@@ -602,6 +607,13 @@ std::vector<std::uint8_t> Ega::RenderRgb(bool blinkOn) const {
 }
 
 void Ega::RenderArgb(bool blinkOn, std::uint32_t* argb) const {
+  RenderArgbRows(blinkOn, 0, Height() - 1, argb);
+}
+
+void Ega::RenderArgbRows(bool blinkOn, int first, int last, std::uint32_t* argb) const {
+  first = std::max(first, 0);
+  last = std::min(last, Height() - 1);
+  if (first > last) return;
   const int width = Width();
   std::array<std::uint32_t, 16> colours;
   for (int i = 0; i < 16; ++i) {
@@ -609,25 +621,23 @@ void Ega::RenderArgb(bool blinkOn, std::uint32_t* argb) const {
     colours[i] = 0xFF000000u | (std::uint32_t{c[0]} << 16) | (std::uint32_t{c[1]} << 8) | c[2];
   }
   if (Graphics()) {
-    const std::vector<std::uint8_t>& page = pages_[shownPage_];
-    for (std::size_t i = 0; i < page.size(); ++i) argb[i] = colours[page[i] & 15];
+    const std::uint8_t* page = pages_[shownPage_].data() + static_cast<std::size_t>(first) * width;
+    const std::size_t count = static_cast<std::size_t>(last + 1 - first) * width;
+    for (std::size_t i = 0; i < count; ++i) argb[i] = colours[page[i] & 15];
     return;
   }
-  for (int row = 1; row <= kTextRows; ++row) {
-    for (int col = 1; col <= 80; ++col) {
+  for (int y = first; y <= last; ++y) {
+    const int row = y / glyphs::kTallHeight + 1, gy = y % glyphs::kTallHeight;
+    const bool cursorRow =
+        blinkOn && cursorShown_ && row == cursorRow_ && gy >= kCursorTop && gy <= kCursorBottom;
+    std::uint32_t* out = argb + static_cast<std::size_t>(y - first) * width;
+    for (int col = 1; col <= 80; ++col, out += glyphs::kWidth) {
       const int cell = (row - 1) * 80 + (col - 1);
-      const std::uint8_t* glyph = glyphs::Tall(textChars_[cell]);
+      std::uint8_t bits = glyphs::Tall(textChars_[cell])[gy];
+      if (cursorRow && col == cursorCol_) bits = 0xFF;
       const int fg = textAttrs_[cell] & 15, bg = textAttrs_[cell] >> 4;
-      const bool cursorHere = blinkOn && cursorShown_ && row == cursorRow_ && col == cursorCol_;
-      for (int gy = 0; gy < glyphs::kTallHeight; ++gy) {
-        std::uint8_t bits = glyph[gy];
-        if (cursorHere && gy >= kCursorTop && gy <= kCursorBottom) bits = 0xFF;
-        std::uint32_t* out =
-            argb + (static_cast<std::size_t>(row - 1) * glyphs::kTallHeight + gy) * width +
-            (col - 1) * glyphs::kWidth;
-        for (int gx = 0; gx < glyphs::kWidth; ++gx) {
-          out[gx] = colours[(bits & (0x80 >> gx)) ? fg : bg];
-        }
+      for (int gx = 0; gx < glyphs::kWidth; ++gx) {
+        out[gx] = colours[(bits & (0x80 >> gx)) ? fg : bg];
       }
     }
   }

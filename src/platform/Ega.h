@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ChangedRows.h"
 #include "platform/Services.h"
 
 class Ega {
@@ -68,6 +69,14 @@ class Ega {
   // The same picture as 0xFFRRGGBB words into `argb`, Width() x Height() of them, without
   // allocating (the window converts every changed frame).
   void RenderArgb(bool blinkOn, std::uint32_t* argb) const;
+  // Rows first..last of that picture (within 0..Height() - 1), one after another into `argb`.
+  void RenderArgbRows(bool blinkOn, int first, int last, std::uint32_t* argb) const;
+  // The rows of the picture RenderArgb draws that may have changed since ClearChangedRows
+  // (all of them on a new display): drawing on the shown page marks the rows drawn, and a
+  // palette change, another page shown, a display switch or any change of the text display
+  // marks them all. The text cursor's blink is the host's own and marks nothing.
+  const ChangedRows& RowsChanged() const { return changed_; }
+  void ClearChangedRows() { changed_.Clear(); }
   // Bumped whenever what RenderRgb would return may have changed.
   std::uint64_t Generation() const { return generation_; }
 
@@ -92,6 +101,7 @@ class Ega {
   int cursorCol_ = 1;
   bool cursorShown_ = false;
   std::uint64_t generation_ = 1;
+  ChangedRows changed_;
   std::array<std::vector<std::uint8_t>, 2> pages_;  // graphics pages, 1 byte per pixel
   std::vector<std::uint8_t> textChars_;             // text display, 80 x 25
   std::vector<std::uint8_t> textAttrs_;
@@ -118,7 +128,11 @@ class Ega {
   bool SameRegion(std::uint8_t border) const;
   void FindRegion(int x, int y, std::uint8_t border);
 
-  void Touch() { ++generation_; }
+  // The whole picture may have changed.
+  void Touch() {
+    changed_.MarkAll();
+    ++generation_;
+  }
   bool Graphics() const { return display_ != Display::Text; }
   int CellHeight() const;
   int PageCount() const;
@@ -126,8 +140,11 @@ class Ega {
   bool OnScreen(int x, int y) const;
   std::uint8_t* DrawRow(int y) { return pages_[drawPage_].data() + y * Width(); }
   const std::uint8_t* DrawRow(int y) const { return pages_[drawPage_].data() + y * Width(); }
-  void DrawnOnShown() {
-    if (drawPage_ == shownPage_) Touch();
+  // Rows top..bottom of the drawing page were drawn on.
+  void DrawnOnShown(int top, int bottom) {
+    if (drawPage_ != shownPage_) return;
+    changed_.Mark(top, bottom);
+    ++generation_;
   }
   void PutCell(int row, int col, std::uint8_t code);
   void ScrollTextRows();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Ega.h"
@@ -537,6 +538,244 @@ TEST(EgaGeneration, ChangesToTheShownPictureAreCounted) {
     const std::uint64_t generation = ega.Generation();
     c.op(ega);
     EXPECT_EQ(ega.Generation() != generation, c.bumps);
+  }
+}
+
+// The rows whose colours differ between two pictures of w-wide rows.
+std::vector<int> DifferingRows(const std::vector<std::uint32_t>& a,
+                               const std::vector<std::uint32_t>& b, int w) {
+  std::vector<int> rows;
+  for (std::size_t y = 0; y * w < a.size(); ++y) {
+    if (!std::equal(a.begin() + y * w, a.begin() + (y + 1) * w, b.begin() + y * w)) {
+      rows.push_back(static_cast<int>(y));
+    }
+  }
+  return rows;
+}
+
+std::vector<std::uint32_t> Picture(const Ega& ega, bool blink = false) {
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(ega.Width()) * ega.Height());
+  ega.RenderArgb(blink, argb.data());
+  return argb;
+}
+
+using Runs = std::vector<std::pair<int, int>>;
+
+Runs MarkedRuns(const Ega& ega) {
+  Runs runs;
+  ega.RowsChanged().Runs(runs);
+  return runs;
+}
+
+TEST(EgaChangedRows, DrawingMarksTheRowsItDrewOnTheShownPage) {
+  struct Case {
+    std::string name;
+    std::function<void(Ega&)> op;  // on a play card with a box at 20-30 x 40-50, marks cleared
+    Runs marked;
+    std::function<void(Ega&)> prepare = nullptr;  // done before the marks are cleared
+  };
+  PaletteTable blue{};
+  blue.fill(-1);
+  blue[3] = 1;
+  PaletteTable unchanged{};
+  unchanged.fill(-1);
+  ImageBlock block;
+  {
+    Ega source = PlayCard();
+    Scramble(source, 0, 0, 12, 5, 7);
+    source.CaptureBlock(0, 0, 11, 4, block);
+  }
+  const Runs all{{0, 349}};
+  const Case cases[] = {
+      {"nothing", [](Ega&) {}, {}},
+      {"a pixel", [](Ega& e) { e.SetPixel(7, 100, 3); }, {{100, 100}}},
+      {"a line upwards", [](Ega& e) { e.DrawLine(0, 90, 30, 80, 2); }, {{80, 90}}},
+      {"a box", [](Ega& e) { e.DrawBox(5, 200, 9, 203, 2); }, {{200, 203}}},
+      {"a block", [block](Ega& e) { e.PutBlock(300, 60, block, PutMode::Xor); }, {{60, 64}}},
+      {"a fill inside the box", [](Ega& e) { e.FloodFill(25, 45, 4, 15); }, {{41, 49}}},
+      {"the same fill again",
+       [](Ega& e) { e.FloodFill(25, 45, 4, 15); },
+       {},
+       [](Ega& e) { e.FloodFill(25, 45, 4, 15); }},
+      {"text over two rows",
+       [](Ega& e) {
+         e.MoveCursor(3, 79, -1);
+         e.PrintText("abc");
+       },
+       {{28, 55}}},
+      {"a line printed at the bottom scrolls rows 1-24",
+       [](Ega& e) {
+         e.MoveCursor(24, 1, -1);
+         e.PrintLine("x");
+       },
+       {{0, 24 * 14 - 1}}},
+      {"clearing", [](Ega& e) { e.ClearScreen(); }, all},
+      {"palette entry", [blue](Ega& e) { e.SetPalette(blue); }, all},
+      {"palette all -1", [unchanged](Ega& e) { e.SetPalette(unchanged); }, {}},
+      {"background colour", [](Ega& e) { e.SetColour(15, 1); }, all},
+      {"the same background", [](Ega& e) { e.SetColour(15, 0); }, {}},
+      {"showing the other page", [](Ega& e) { e.SetDisplay(Display::Play, 0, 1); }, all},
+      {"drawing on the hidden page",
+       [block](Ega& e) {
+         e.SetDisplay(Display::Play, 1, 0);
+         e.SetPixel(1, 1, 3);
+         e.PutBlock(0, 0, block, PutMode::Copy);
+         e.ClearScreen();
+       },
+       {}},
+      {"the title display", [](Ega& e) { e.SetDisplay(Display::Title, 0, 0); }, {{0, 199}}},
+      {"the text display", [](Ega& e) { e.SetDisplay(Display::Text, 0, 0); }, all},
+      {"a capture",
+       [](Ega& e) {
+         ImageBlock b;
+         e.CaptureBlock(0, 0, 9, 9, b);
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ega ega = PlayCard();
+    ega.DrawBox(20, 40, 30, 50, 15);
+    if (c.prepare) c.prepare(ega);
+    ega.ClearChangedRows();
+    const std::vector<std::uint32_t> before = Picture(ega);
+    c.op(ega);
+    EXPECT_EQ(MarkedRuns(ega), c.marked);
+    // Every row that looks different is marked (a picture of another size is marked whole).
+    const std::vector<std::uint32_t> after = Picture(ega);
+    if (after.size() != before.size()) continue;
+    for (const int row : DifferingRows(before, after, ega.Width())) {
+      EXPECT_TRUE(ega.RowsChanged().Marked(row)) << "row " << row;
+    }
+  }
+}
+
+TEST(EgaChangedRows, TheMarksCoverEveryChangedRowOfAMixedRun) {
+  ImageBlock block;
+  {
+    Ega source = PlayCard();
+    Scramble(source, 0, 0, 21, 9, 3);
+    source.CaptureBlock(0, 0, 20, 8, block);
+  }
+  Ega ega = PlayCard();
+  std::uint32_t s = 12345;
+  auto next = [&s](int n) {
+    s = s * 1664525u + 1013904223u;
+    return static_cast<int>((s >> 8) % static_cast<std::uint32_t>(n));
+  };
+  std::vector<std::uint32_t> shown = Picture(ega);
+  int presents = 0;
+  for (int step = 0; step < 3000; ++step) {
+    const int w = ega.Width(), h = ega.Height();
+    switch (next(12)) {
+      case 0:
+        ega.SetPixel(next(w), next(h), next(16));
+        break;
+      case 1:
+        ega.DrawLine(next(w), next(h), next(w), next(h), next(16));
+        break;
+      case 2:
+        ega.DrawBox(next(w), next(h), next(w), next(h), next(16));
+        break;
+      case 3:
+        ega.FloodFill(next(w), next(h), next(16), next(16));
+        break;
+      case 4:
+        ega.PutBlock(next(w - 21), next(h - 9), block, next(2) ? PutMode::Xor : PutMode::Copy);
+        break;
+      case 5:
+        ega.MoveCursor(1 + next(25), 1 + next(ega.TextColumns()), next(2));
+        ega.PrintText("Hi");
+        break;
+      case 6:
+        if (next(4) == 0) ega.PrintLine("line");
+        break;
+      case 7: {
+        PaletteTable p{};
+        p.fill(-1);
+        p[next(16)] = next(64);
+        ega.SetPalette(p);
+        break;
+      }
+      case 8:
+        if (next(8) == 0) ega.SetColour(next(16), next(64));
+        break;
+      case 9:
+        if (ega.CurrentDisplay() == Display::Play) ega.SetDisplay(Display::Play, next(2), next(2));
+        break;
+      case 10:
+        if (next(40) == 0) ega.SetDisplay(next(3) == 0 ? Display::Title : Display::Play, 0, 0);
+        break;
+      default:
+        if (next(30) == 0) ega.ClearScreen();
+        break;
+    }
+    // A present now and then: the picture the host holds is taken again and the marks cleared.
+    if (next(3) == 0) {
+      const std::vector<std::uint32_t> now = Picture(ega);
+      if (now.size() != shown.size()) {
+        EXPECT_EQ(MarkedRuns(ega), (Runs{{0, ega.Height() - 1}})) << "step " << step;
+      } else {
+        for (const int row : DifferingRows(shown, now, ega.Width())) {
+          ASSERT_TRUE(ega.RowsChanged().Marked(row)) << "step " << step << ", row " << row;
+        }
+      }
+      shown = now;
+      ega.ClearChangedRows();
+      ++presents;
+    }
+  }
+  EXPECT_GT(presents, 500);
+}
+
+TEST(EgaRender, RowsAreTheirSliceOfTheWholePicture) {
+  struct Case {
+    std::string name;
+    std::function<void(Ega&)> setup;
+    bool blink;
+  };
+  const Case cases[] = {
+      {"play display",
+       [](Ega& e) {
+         e.SetDisplay(Display::Play, 0, 0);
+         Scramble(e, 0, 0, 640, 350, 5);
+       },
+       false},
+      {"title display",
+       [](Ega& e) {
+         e.SetDisplay(Display::Title, 0, 0);
+         Scramble(e, 0, 0, 320, 200, 6);
+       },
+       false},
+      {"text display with the cursor on",
+       [](Ega& e) {
+         e.SetColour(14, 1);
+         for (int row = 1; row <= 25; ++row) {
+           e.MoveCursor(row, 1, -1);
+           e.PrintText("Row " + std::to_string(row) + " of the text display \x01\xDB");
+         }
+         e.MoveCursor(7, 12, 1);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ega ega;
+    c.setup(ega);
+    const int w = ega.Width(), h = ega.Height();
+    const std::vector<std::uint32_t> whole = Picture(ega, c.blink);
+    for (const auto& [first, last] :
+         std::vector<std::pair<int, int>>{{0, 0}, {0, h - 1}, {89, 99}, {95, 97}, {h - 1, h - 1}}) {
+      SCOPED_TRACE(std::to_string(first) + "-" + std::to_string(last));
+      std::vector<std::uint32_t> rows(static_cast<std::size_t>(last + 1 - first) * w + 1, 7);
+      ega.RenderArgbRows(c.blink, first, last, rows.data());
+      EXPECT_TRUE(std::equal(rows.begin(), rows.end() - 1, whole.begin() + first * w));
+      EXPECT_EQ(rows.back(), 7u);  // nothing written past the rows asked for
+    }
+    // Rows past the picture are left out.
+    std::vector<std::uint32_t> rows(static_cast<std::size_t>(w), 7);
+    ega.RenderArgbRows(c.blink, h - 1, h + 5, rows.data());
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), whole.end() - w));
   }
 }
 

@@ -118,15 +118,18 @@ void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx
   }
 }
 
-// The runs [first, last] of the rows where `now` differs from `before` (both w x h), top to
-// bottom. Runs fewer than kJoinRows apart are one run: a run is a copy of its own to draw.
-void ChangedRuns(const std::vector<std::uint32_t>& now, const std::vector<std::uint32_t>& before,
-                 int w, int h, std::vector<std::pair<int, int>>& runs) {
+// Takes the converted rows first..last (`rows`, w pixels each) into `shown` (the whole w-wide
+// picture) and adds those that differ to the runs [first, last] of changed rows, which are
+// built top to bottom: runs fewer than kJoinRows apart are one run, as a run is a copy of its
+// own to draw.
+void TakeChangedRows(const std::uint32_t* rows, int first, int last, int w,
+                     std::vector<std::uint32_t>& shown, std::vector<std::pair<int, int>>& runs) {
   constexpr int kJoinRows = 8;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  for (int y = 0; y < h; ++y) {
-    const std::size_t at = static_cast<std::size_t>(y) * w;
-    if (std::memcmp(&now[at], &before[at], rowBytes) == 0) continue;
+  for (int y = first; y <= last; ++y, rows += w) {
+    std::uint32_t* to = shown.data() + static_cast<std::size_t>(y) * w;
+    if (std::memcmp(rows, to, rowBytes) == 0) continue;
+    std::memcpy(to, rows, rowBytes);
     if (!runs.empty() && y - runs.back().second <= kJoinRows) {
       runs.back().second = y;
     } else {
@@ -738,8 +741,7 @@ bool SdlHost::UpdateFrame(bool blink) {
   const int w = ega_->Width(), h = ega_->Height();
   const std::size_t pixels = static_cast<std::size_t>(w) * h;
   bool whole = false;
-  if (w != frameW_ || h != frameH_ || frame_.size() != pixels) {
-    frame_.assign(pixels, 0);
+  if (w != frameW_ || h != frameH_) {
     frameW_ = w;
     frameH_ = h;
     whole = true;
@@ -756,28 +758,36 @@ bool SdlHost::UpdateFrame(bool blink) {
     whole = true;
   }
   if (texture_ == nullptr) return false;
-  if (shown_.size() != pixels) whole = true;
-  ega_->RenderArgb(blink, frame_.data());
-  // The runs of rows that differ from what the texture holds.
+  // The runs of rows that differ from what the texture holds: only the rows the card marked
+  // can (every row when the text cursor's blink turned), and they are converted and compared.
   changedRuns_.clear();
-  if (whole) {
+  if (whole || shown_.size() != pixels) {
+    shown_.resize(pixels);
+    ega_->RenderArgb(blink, shown_.data());
     changedRuns_.push_back({0, h - 1});
   } else {
-    ChangedRuns(frame_, shown_, w, h, changedRuns_);
-    if (changedRuns_.empty()) return false;
+    if (blink != shownBlink_ && ega_->CurrentDisplay() == Display::Text) {
+      markedRuns_.assign(1, {0, h - 1});
+    } else {
+      ega_->RowsChanged().Runs(markedRuns_);
+    }
+    frame_.resize(pixels);
+    for (const auto& [first, last] : markedRuns_) {
+      ega_->RenderArgbRows(blink, first, last, frame_.data());
+      TakeChangedRows(frame_.data(), first, last, w, shown_, changedRuns_);
+    }
   }
+  ega_->ClearChangedRows();
+  if (changedRuns_.empty()) return false;
   for (const auto& [first, last] : changedRuns_) {
     const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
-      WriteScaledRows(frame_.data(), w, first, last + 1, sx, sy, out, pitch);
+      WriteScaledRows(shown_.data(), w, first, last + 1, sx, sy, out, pitch);
       SDL_UnlockTexture(texture_);
     }
   }
-  // The next conversion writes every pixel of frame_ again.
-  shown_.swap(frame_);
-  frame_.resize(pixels);
   return true;
 }
 

@@ -6,8 +6,8 @@
 // next to no processor time. Closing the window makes the next call of the host throw
 // RunStopped(WindowClosed), which ends the program from any wait or prompt.
 //
-// Drawing: the card's frame is converted to 32-bit colour, compared row by row with the
-// frame shown, and only the rows that changed are written into one streaming texture
+// Drawing: the rows the card marked as drawn are converted to 32-bit colour and compared
+// with the frame shown, and only the rows that changed are written into one streaming texture
 // (blown up by whole numbers where the window is not a whole multiple of the frame); the
 // renderer scales that texture straight into the 4:3 letterbox. At most one present per
 // display refresh, none when nothing changed. The window's own overlays (pause, help, notes)
@@ -92,14 +92,15 @@ class SdlHost : public Host {
   SDL_Renderer* renderer_ = nullptr;
   bool softwareRenderer_ = false;
 
-  // The frame: the card's picture as last converted, and as last written to the texture.
+  // The frame: the rows of the card's picture just converted, and the picture as last
+  // written to the texture.
   std::vector<std::uint32_t> frame_, shown_;
   int frameW_ = 0, frameH_ = 0;
   SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
   int scaleX_ = 0, scaleY_ = 0;
-  // The runs of rows [first, last] written by the last UpdateFrame, top to bottom, and the
-  // bands of the letterbox last drawn for them.
-  std::vector<std::pair<int, int>> changedRuns_;
+  // The runs of rows [first, last] the card marked as changed, those written by the last
+  // UpdateFrame, top to bottom, and the bands of the letterbox last drawn for them.
+  std::vector<std::pair<int, int>> markedRuns_, changedRuns_;
   std::vector<letterbox::Band> bands_;
   SDL_Rect letterbox_{};
   // The overlay canvas and its texture; built again only when what it shows changes.
