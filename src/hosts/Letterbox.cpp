@@ -64,4 +64,38 @@ bool ChangedBands(const std::vector<std::pair<int, int>>& runs, int h, int scale
   return !bands.empty();
 }
 
+bool PartsScaleExactly(int textureSide, int boxSide) {
+  return boxSide > 0 && (static_cast<long long>(textureSide) * 32768) % boxSide == 0;
+}
+
+void CutAcross(const std::vector<std::pair<int, int>>& runs,
+               const std::vector<std::pair<int, int>>& columns, int w, int scaleX, int scaleY,
+               int boxW, bool across, std::vector<Band>& bands) {
+  const int textureW = w * scaleX;
+  // Every `period` texture columns meet a whole column of the box, `boxPeriod` columns of it.
+  const int common = std::gcd(textureW, boxW);
+  const int period = textureW / common;
+  const int boxPeriod = boxW / common;
+  for (Band& band : bands) {
+    band.textureLeft = 0, band.textureCols = textureW, band.boxLeft = 0, band.boxCols = boxW;
+    if (!across || runs.size() != columns.size()) continue;
+    int left = w, right = -1;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      const int top = runs[i].first * scaleY, bottom = (runs[i].second + 1) * scaleY;
+      if (bottom <= band.textureTop || top >= band.textureTop + band.textureRows) continue;
+      left = std::min(left, columns[i].first);
+      right = std::max(right, columns[i].second);
+    }
+    left = std::max(left, 0);
+    right = std::min(right, w - 1);
+    if (left > right) continue;
+    const int from = left * scaleX / period * period;
+    const int to = std::min(textureW, ((right + 1) * scaleX + period - 1) / period * period);
+    band.textureLeft = from;
+    band.textureCols = to - from;
+    band.boxLeft = from / period * boxPeriod;
+    band.boxCols = (to - from) / period * boxPeriod;
+  }
+}
+
 }  // namespace letterbox

@@ -1,6 +1,6 @@
 // Where the window shows the card's picture and how it scales it: the largest 4:3 box in the
-// window, a texture blown up by whole numbers, and the band of that box a few changed rows
-// fall in. Plain arithmetic, so it is tested without a window.
+// window, a texture blown up by whole numbers, and the bands of that box a few changed rows
+// and columns fall in. Plain arithmetic, so it is tested without a window.
 #pragma once
 
 #include <utility>
@@ -30,8 +30,10 @@ struct Scale {
 Scale Choose(int w, int h, const Box& box);
 
 struct Band {
-  int textureTop = 0, textureRows = 0;  // rows of the texture
-  int boxTop = 0, boxRows = 0;          // the rows of the box they are drawn into
+  int textureTop = 0, textureRows = 0;   // rows of the texture
+  int boxTop = 0, boxRows = 0;           // the rows of the box they are drawn into
+  int textureLeft = 0, textureCols = 0;  // columns of the texture (set by CutAcross)
+  int boxLeft = 0, boxCols = 0;          // the columns of the box they are drawn into
 };
 
 // The band of the box that picture rows first..last (of h, blown up by scaleY) fall in, cut
@@ -44,5 +46,21 @@ bool ChangedBand(int first, int last, int h, int scaleY, int boxH, Band& band);
 // False when any of them would be the whole picture, or there are no runs.
 bool ChangedBands(const std::vector<std::pair<int, int>>& runs, int h, int scaleY, int boxH,
                   std::vector<Band>& bands);
+
+// Whether any part of a texture side, scaled alone, lands every pixel of the box exactly where
+// scaling the whole side puts it. The renderer steps through the texture in 1/65536ths of a
+// pixel from half a box pixel in; only when that start and step are whole is a part that
+// starts where texture pixels meet whole box pixels stepped just as the whole is (otherwise
+// it is off by a rounding, up to 2 of 255 levels in a few pixels).
+bool PartsScaleExactly(int textureSide, int boxSide);
+
+// Gives each of `bands` (as ChangedBands made them from `runs`) its columns: the columns
+// [left, right] of the w-wide picture that changed in the runs it holds (`columns`, one for
+// each run), cut where texture columns (the picture's blown up by scaleX) meet whole columns
+// of the box, when `across` (parts of the picture scale exactly both ways); else, and where
+// that would be the whole width, the whole width.
+void CutAcross(const std::vector<std::pair<int, int>>& runs,
+               const std::vector<std::pair<int, int>>& columns, int w, int scaleX, int scaleY,
+               int boxW, bool across, std::vector<Band>& bands);
 
 }  // namespace letterbox

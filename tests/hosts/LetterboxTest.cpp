@@ -3,6 +3,10 @@
 // a whole redraw would give them, or a seam shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/Letterbox.h"
@@ -140,6 +144,103 @@ TEST(LetterboxTest, RunsOfChangedRowsMakeBandsThatNeverOverlap) {
   EXPECT_FALSE(letterbox::ChangedBands({}, h, scaleY, boxH, bands));                    // nothing
   EXPECT_FALSE(letterbox::ChangedBands({{10, 10}, {0, 349}}, h, scaleY, boxH, bands));  // whole
   EXPECT_FALSE(letterbox::ChangedBands({{10, 10}}, h, scaleY, 719, bands));  // no common rows
+}
+
+// Parts of a side scale exactly as the whole only where the renderer's fixed-point start and
+// step through the texture are whole: full screen on 1280 x 1024 (1280 x 1050 into 1280 x 960)
+// is such a case; the default window (1280 x 1050 into 960 x 720) is not.
+TEST(LetterboxTest, PartsScaleExactlyOnlyWhereTheRenderersStepsAreWhole) {
+  struct Case {
+    int textureSide, boxSide;
+    bool exact;
+  };
+  const std::vector<Case> cases = {
+      {1280, 1280, true}, {1050, 960, true}, {640, 1280, true},  {1280, 960, false},
+      {1050, 720, false}, {800, 720, false}, {1000, 960, false}, {1920, 1440, false},
+      {400, 960, false},  {350, 350, true},  {1280, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.textureSide << " into " << c.boxSide);
+    EXPECT_EQ(letterbox::PartsScaleExactly(c.textureSide, c.boxSide), c.exact);
+  }
+}
+
+// Across, a band takes the columns that changed in its runs, cut where texture columns meet
+// whole columns of the box; the whole width where it may not be cut.
+TEST(LetterboxTest, BandsAreCutAcrossToTheirChangedColumns) {
+  struct Case {
+    std::string name;
+    std::vector<std::pair<int, int>> runs, columns;
+    int scaleX, boxW;
+    bool across;
+    std::vector<std::array<int, 4>> expected;  // textureLeft, textureCols, boxLeft, boxCols
+  };
+  const std::vector<Case> cases = {
+      {"may not be cut", {{20, 30}}, {{100, 120}}, 2, 1280, false, {{0, 1280, 0, 1280}}},
+      {"texture columns are box columns",
+       {{20, 30}},
+       {{100, 120}},
+       2,
+       1280,
+       true,
+       {{200, 42, 200, 42}}},
+      {"four texture columns to three of the box",
+       {{20, 30}},
+       {{101, 101}},
+       2,
+       960,
+       true,
+       {{200, 4, 150, 3}}},
+      {"runs of one band share it",
+       {{20, 22}, {25, 30}},
+       {{300, 310}, {100, 120}},
+       2,
+       1280,
+       true,
+       {{200, 422, 200, 422}}},
+      {"bands of their own",
+       {{20, 30}, {300, 310}},
+       {{300, 310}, {0, 0}},
+       2,
+       1280,
+       true,
+       {{600, 22, 600, 22}, {0, 2, 0, 2}}},
+      {"to the right edge", {{20, 30}}, {{637, 639}}, 2, 960, true, {{1272, 8, 954, 6}}},
+      {"the whole width", {{20, 30}}, {{0, 639}}, 2, 960, true, {{0, 1280, 0, 960}}},
+  };
+  const int w = 640, h = 350, scaleY = 3, boxH = 960;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<Band> bands;
+    ASSERT_TRUE(letterbox::ChangedBands(c.runs, h, scaleY, boxH, bands));
+    letterbox::CutAcross(c.runs, c.columns, w, c.scaleX, scaleY, c.boxW, c.across, bands);
+    ASSERT_EQ(bands.size(), c.expected.size());
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << "band " << i);
+      EXPECT_EQ(bands[i].textureLeft, c.expected[i][0]);
+      EXPECT_EQ(bands[i].textureCols, c.expected[i][1]);
+      EXPECT_EQ(bands[i].boxLeft, c.expected[i][2]);
+      EXPECT_EQ(bands[i].boxCols, c.expected[i][3]);
+    }
+  }
+  // Wherever it is cut, both its edges fall on whole columns of the box, where the whole
+  // picture puts them, and it holds the changed columns.
+  for (const int boxW : {960, 1280, 1440, 1000}) {
+    for (int left = 0; left < w; left += 37) {
+      const int right = std::min(w - 1, left + left % 50);
+      SCOPED_TRACE(::testing::Message() << boxW << " columns, " << left << "-" << right);
+      std::vector<Band> bands;
+      ASSERT_TRUE(letterbox::ChangedBands({{40, 50}}, h, scaleY, boxH, bands));
+      letterbox::CutAcross({{40, 50}}, {{left, right}}, w, 2, scaleY, boxW, true, bands);
+      ASSERT_EQ(bands.size(), 1u);
+      const Band& b = bands[0];
+      EXPECT_LE(b.textureLeft, left * 2);
+      EXPECT_GE(b.textureLeft + b.textureCols, (right + 1) * 2);
+      EXPECT_LE(b.textureLeft + b.textureCols, w * 2);
+      EXPECT_EQ(static_cast<long>(b.boxLeft) * w * 2, static_cast<long>(b.textureLeft) * boxW);
+      EXPECT_EQ(static_cast<long>(b.boxCols) * w * 2, static_cast<long>(b.textureCols) * boxW);
+    }
+  }
 }
 
 }  // namespace

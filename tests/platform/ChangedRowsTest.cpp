@@ -1,12 +1,12 @@
 // The marks of changed rows the card keeps for the hosts that present its picture.
-#include "platform/ChangedRows.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/ChangedRows.h"
 
 namespace {
 
@@ -31,13 +31,15 @@ TEST(ChangedRows, MarksMakeRunsTopToBottom) {
       {"rows that meet are one run", [](ChangedRows& r) { r.Mark(5, 6), r.Mark(2, 4); }, {{2, 6}}},
       {"overlapping marks", [](ChangedRows& r) { r.Mark(2, 5), r.Mark(4, 7); }, {{2, 7}}},
       {"a gap of one row", [](ChangedRows& r) { r.Mark(1, 2), r.Mark(4, 4); }, {{1, 2}, {4, 4}}},
-      {"past the edges is cut off", [](ChangedRows& r) { r.Mark(-4, 1), r.Mark(8, 40); },
+      {"past the edges is cut off",
+       [](ChangedRows& r) { r.Mark(-4, 1), r.Mark(8, 40); },
        {{0, 1}, {8, 9}}},
       {"wholly outside marks nothing", [](ChangedRows& r) { r.Mark(-4, -1), r.Mark(10, 12); }, {}},
       {"first after last marks nothing", [](ChangedRows& r) { r.Mark(6, 5); }, {}},
       {"all", [](ChangedRows& r) { r.Mark(3, 3), r.MarkAll(); }, {{0, 9}}},
       {"cleared", [](ChangedRows& r) { r.Mark(3, 3), r.Clear(); }, {}},
-      {"marked after a clear", [](ChangedRows& r) { r.MarkAll(), r.Clear(), r.Mark(7, 8); },
+      {"marked after a clear",
+       [](ChangedRows& r) { r.MarkAll(), r.Clear(), r.Mark(7, 8); },
        {{7, 8}}},
   };
   for (const Case& c : cases) {

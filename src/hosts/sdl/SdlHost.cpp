@@ -120,20 +120,27 @@ void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx
 
 // Takes the converted rows first..last (`rows`, w pixels each) into `shown` (the whole w-wide
 // picture) and adds those that differ to the runs [first, last] of changed rows, which are
-// built top to bottom: runs fewer than kJoinRows apart are one run, as a run is a copy of its
-// own to draw.
+// built top to bottom (runs fewer than kJoinRows apart are one run, as a run is a copy of its
+// own to draw), with the columns [left, right] that changed in each run.
 void TakeChangedRows(const std::uint32_t* rows, int first, int last, int w,
-                     std::vector<std::uint32_t>& shown, std::vector<std::pair<int, int>>& runs) {
+                     std::vector<std::uint32_t>& shown, std::vector<std::pair<int, int>>& runs,
+                     std::vector<std::pair<int, int>>& columns) {
   constexpr int kJoinRows = 8;
   const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
   for (int y = first; y <= last; ++y, rows += w) {
     std::uint32_t* to = shown.data() + static_cast<std::size_t>(y) * w;
     if (std::memcmp(rows, to, rowBytes) == 0) continue;
+    int left = 0, right = w - 1;
+    while (rows[left] == to[left]) ++left;
+    while (rows[right] == to[right]) --right;
     std::memcpy(to, rows, rowBytes);
     if (!runs.empty() && y - runs.back().second <= kJoinRows) {
       runs.back().second = y;
+      columns.back() = {std::min(columns.back().first, left),
+                        std::max(columns.back().second, right)};
     } else {
       runs.push_back({y, y});
+      columns.push_back({left, right});
     }
   }
 }
@@ -761,10 +768,12 @@ bool SdlHost::UpdateFrame(bool blink) {
   // The runs of rows that differ from what the texture holds: only the rows the card marked
   // can (every row when the text cursor's blink turned), and they are converted and compared.
   changedRuns_.clear();
+  changedColumns_.clear();
   if (whole || shown_.size() != pixels) {
     shown_.resize(pixels);
     ega_->RenderArgb(blink, shown_.data());
     changedRuns_.push_back({0, h - 1});
+    changedColumns_.push_back({0, w - 1});
   } else {
     if (blink != shownBlink_ && ega_->CurrentDisplay() == Display::Text) {
       markedRuns_.assign(1, {0, h - 1});
@@ -774,7 +783,7 @@ bool SdlHost::UpdateFrame(bool blink) {
     frame_.resize(pixels);
     for (const auto& [first, last] : markedRuns_) {
       ega_->RenderArgbRows(blink, first, last, frame_.data());
-      TakeChangedRows(frame_.data(), first, last, w, shown_, changedRuns_);
+      TakeChangedRows(frame_.data(), first, last, w, shown_, changedRuns_, changedColumns_);
     }
   }
   ega_->ClearChangedRows();
@@ -838,9 +847,15 @@ bool SdlHost::DrawChangedBands(std::vector<letterbox::Band>& bands) {
       !letterbox::ChangedBands(changedRuns_, frameH_, scaleY_, letterbox_.h, bands)) {
     return false;
   }
+  // Cut across too only where that draws the very pixels a whole redraw would.
+  const bool across = letterbox::PartsScaleExactly(frameW_ * scaleX_, letterbox_.w) &&
+                      letterbox::PartsScaleExactly(frameH_ * scaleY_, letterbox_.h);
+  letterbox::CutAcross(changedRuns_, changedColumns_, frameW_, scaleX_, scaleY_, letterbox_.w,
+                       across, bands);
   for (const letterbox::Band& band : bands) {
-    const SDL_Rect from{0, band.textureTop, frameW_ * scaleX_, band.textureRows};
-    const SDL_Rect to{letterbox_.x, letterbox_.y + band.boxTop, letterbox_.w, band.boxRows};
+    const SDL_Rect from{band.textureLeft, band.textureTop, band.textureCols, band.textureRows};
+    const SDL_Rect to{letterbox_.x + band.boxLeft, letterbox_.y + band.boxTop, band.boxCols,
+                      band.boxRows};
     if (SDL_RenderCopy(renderer_, texture_, &from, &to) != 0) return false;
   }
   return true;

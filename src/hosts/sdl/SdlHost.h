@@ -99,8 +99,9 @@ class SdlHost : public Host {
   SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
   int scaleX_ = 0, scaleY_ = 0;
   // The runs of rows [first, last] the card marked as changed, those written by the last
-  // UpdateFrame, top to bottom, and the bands of the letterbox last drawn for them.
-  std::vector<std::pair<int, int>> markedRuns_, changedRuns_;
+  // UpdateFrame, top to bottom, the columns [left, right] that changed in each of the latter,
+  // and the bands of the letterbox last drawn for them.
+  std::vector<std::pair<int, int>> markedRuns_, changedRuns_, changedColumns_;
   std::vector<letterbox::Band> bands_;
   SDL_Rect letterbox_{};
   // The overlay canvas and its texture; built again only when what it shows changes.
@@ -174,8 +175,9 @@ class SdlHost : public Host {
   // picture is as shown and nothing else needs a present.
   bool UpdateFrame(bool blink);
   // The software renderer keeps the window's picture between presents: then only the bands of
-  // the letterbox the runs of changed rows fall in are drawn again. False when it has to be
-  // whole; else `bands` are what was drawn.
+  // the letterbox the runs of changed rows fall in are drawn again, and only their changed
+  // columns where the scaling allows. False when it has to be whole; else `bands` are what
+  // was drawn.
   bool DrawChangedBands(std::vector<letterbox::Band>& bands);
   void PlaceFrame();
   // Makes the window smaller where its frame would not fit the screen it was fitted to.
