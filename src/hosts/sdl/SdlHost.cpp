@@ -99,21 +99,23 @@ bool HasGraphicsDevice() {
   return false;
 }
 
-// Writes rows [y0, y1) of a w-wide picture into `pixels` blown up by sx x sy, nearest pixel.
-void WriteScaledRows(const std::uint32_t* picture, int w, int y0, int y1, int sx, int sy,
-                     void* pixels, int pitch) {
+// Writes columns [x0, x1) of rows [y0, y1) of a w-wide picture into `pixels` (that part of the
+// texture) blown up by sx x sy, nearest pixel.
+void WriteScaledRows(const std::uint32_t* picture, int w, int x0, int x1, int y0, int y1, int sx,
+                     int sy, void* pixels, int pitch) {
   auto* out = static_cast<std::uint8_t*>(pixels);
+  const int cols = x1 - x0;
   for (int y = y0; y < y1; ++y) {
     auto* first = reinterpret_cast<std::uint32_t*>(out);
-    const std::uint32_t* in = picture + static_cast<std::size_t>(y) * w;
+    const std::uint32_t* in = picture + static_cast<std::size_t>(y) * w + x0;
     if (sx == 1) {
-      std::memcpy(first, in, static_cast<std::size_t>(w) * 4);
+      std::memcpy(first, in, static_cast<std::size_t>(cols) * 4);
     } else {
-      for (int x = 0; x < w; ++x) std::fill_n(first + x * sx, sx, in[x]);
+      for (int x = 0; x < cols; ++x) std::fill_n(first + x * sx, sx, in[x]);
     }
     out += pitch;
     for (int copy = 1; copy < sy; ++copy, out += pitch) {
-      std::memcpy(out, first, static_cast<std::size_t>(w) * sx * 4);
+      std::memcpy(out, first, static_cast<std::size_t>(cols) * sx * 4);
     }
   }
 }
@@ -788,12 +790,15 @@ bool SdlHost::UpdateFrame(bool blink) {
   }
   ega_->ClearChangedRows();
   if (changedRuns_.empty()) return false;
-  for (const auto& [first, last] : changedRuns_) {
-    const SDL_Rect rows{0, first * sy, w * sx, (last + 1 - first) * sy};
+  // Only the columns that changed: the rest of those rows holds the same pixels already.
+  for (std::size_t run = 0; run < changedRuns_.size(); ++run) {
+    const auto [first, last] = changedRuns_[run];
+    const auto [left, right] = changedColumns_[run];
+    const SDL_Rect part{left * sx, first * sy, (right + 1 - left) * sx, (last + 1 - first) * sy};
     void* out = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, &rows, &out, &pitch) == 0) {
-      WriteScaledRows(shown_.data(), w, first, last + 1, sx, sy, out, pitch);
+    if (SDL_LockTexture(texture_, &part, &out, &pitch) == 0) {
+      WriteScaledRows(shown_.data(), w, left, right + 1, first, last + 1, sx, sy, out, pitch);
       SDL_UnlockTexture(texture_);
     }
   }
@@ -836,7 +841,8 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
   void* out = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(overlayTexture_, nullptr, &out, &pitch) == 0) {
-    WriteScaledRows(overlay_.data(), overlay::kWidth, 0, overlay::kHeight, sx, sy, out, pitch);
+    WriteScaledRows(overlay_.data(), overlay::kWidth, 0, overlay::kWidth, 0, overlay::kHeight, sx,
+                    sy, out, pitch);
     SDL_UnlockTexture(overlayTexture_);
   }
   overlayShown_ = wanted;
