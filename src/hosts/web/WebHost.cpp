@@ -284,36 +284,56 @@ void WebHost::ShowLast() {
 }
 
 void WebHost::Present(double now, bool blink) {
+  const bool blinkTurned = blink != shownBlink_;
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
   pacer_.Presented(now);
   const int w = ega_->Width();
   const int h = ega_->Height();
   const auto at = [w](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
-  frame_.resize(static_cast<std::size_t>(w) * h);
-  ega_->RenderArgb(blink, frame_.data());
-  // Only the rows that changed go to the page; a new generation often draws what was there
-  // already, and then the page already shows it.
+  // Rows [first, last) go to the page: from the first row that differs from the picture it
+  // shows to the last. Only the rows the card marked can differ (every row when the text
+  // cursor's blink turned), and only they are converted and compared; a new generation often
+  // draws what was there already, and then the page already shows it.
   int first = 0;
   int last = h;
-  if (shownOnce_ && shown_.size() == frame_.size()) {
-    const auto same = [&](int y) {
-      return std::equal(frame_.begin() + at(y), frame_.begin() + at(y + 1), shown_.begin() + at(y));
-    };
-    while (first < h && same(first)) ++first;
-    if (first == h) return;
-    while (last > first && same(last - 1)) --last;
+  if (!shownOnce_ || w != shownWidth_ || h != shownHeight_) {
+    shown_.resize(static_cast<std::size_t>(w) * h);
+    ega_->RenderArgb(blink, shown_.data());
+    shownWidth_ = w;
+    shownHeight_ = h;
+  } else {
+    if (blinkTurned && ega_->CurrentDisplay() == Display::Text) {
+      markedRuns_.assign(1, {0, h - 1});
+    } else {
+      ega_->RowsChanged().Runs(markedRuns_);
+    }
+    first = h;
+    last = 0;
+    for (const auto& [top, bottom] : markedRuns_) {
+      frame_.resize(static_cast<std::size_t>(at(bottom + 1 - top)));
+      ega_->RenderArgbRows(blink, top, bottom, frame_.data());
+      for (int y = top; y <= bottom; ++y) {
+        const auto row = frame_.begin() + at(y - top);
+        const auto shown = shown_.begin() + at(y);
+        if (std::equal(row, row + w, shown)) continue;
+        std::copy(row, row + w, shown);
+        first = std::min(first, y);
+        last = y + 1;
+      }
+    }
   }
+  ega_->ClearChangedRows();
+  shownOnce_ = true;
+  if (first >= last) return;
   // The page's ImageData takes R, G, B, A bytes: 0xAABBGGRR words on WebAssembly, which is
   // little-endian.
   rows_.resize(static_cast<std::size_t>(at(last) - at(first)));
-  std::transform(frame_.begin() + at(first), frame_.begin() + at(last), rows_.begin(),
+  std::transform(shown_.begin() + at(first), shown_.begin() + at(last), rows_.begin(),
                  [](std::uint32_t p) {
                    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
                  });
   PageShowFrame(reinterpret_cast<const std::uint8_t*>(rows_.data()), w, h, first, last);
-  shown_.swap(frame_);
-  shownOnce_ = true;
 }
 
 void WebHost::SpeakerStarted() {

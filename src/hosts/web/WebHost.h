@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hosts/FramePacer.h"
@@ -86,9 +87,12 @@ class WebHost : public Host {
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
   bool shownOnce_ = false;
+  int shownWidth_ = 0;
+  int shownHeight_ = 0;
   std::vector<std::uint32_t> shown_;  // the picture the page shows, as the card's ARGB words
-  std::vector<std::uint32_t> frame_;
-  std::vector<std::uint32_t> rows_;  // the rows that changed, as the page's RGBA bytes
+  std::vector<std::uint32_t> frame_;  // the marked rows of one run, converted
+  std::vector<std::pair<int, int>> markedRuns_;  // the runs [first, last] of marked rows
+  std::vector<std::uint32_t> rows_;              // the rows that changed, as the page's RGBA bytes
   FramePacer pacer_;
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
