@@ -120,33 +120,6 @@ void WriteScaledRows(const std::uint32_t* picture, int w, int x0, int x1, int y0
   }
 }
 
-// Takes the converted rows first..last (`rows`, w pixels each) into `shown` (the whole w-wide
-// picture) and adds those that differ to the runs [first, last] of changed rows, which are
-// built top to bottom (runs fewer than kJoinRows apart are one run, as a run is a copy of its
-// own to draw), with the columns [left, right] that changed in each run.
-void TakeChangedRows(const std::uint32_t* rows, int first, int last, int w,
-                     std::vector<std::uint32_t>& shown, std::vector<std::pair<int, int>>& runs,
-                     std::vector<std::pair<int, int>>& columns) {
-  constexpr int kJoinRows = 8;
-  const std::size_t rowBytes = static_cast<std::size_t>(w) * 4;
-  for (int y = first; y <= last; ++y, rows += w) {
-    std::uint32_t* to = shown.data() + static_cast<std::size_t>(y) * w;
-    if (std::memcmp(rows, to, rowBytes) == 0) continue;
-    int left = 0, right = w - 1;
-    while (rows[left] == to[left]) ++left;
-    while (rows[right] == to[right]) --right;
-    std::memcpy(to, rows, rowBytes);
-    if (!runs.empty() && y - runs.back().second <= kJoinRows) {
-      runs.back().second = y;
-      columns.back() = {std::min(columns.back().first, left),
-                        std::max(columns.back().second, right)};
-    } else {
-      runs.push_back({y, y});
-      columns.push_back({left, right});
-    }
-  }
-}
-
 SDL_Texture* MakeTexture(SDL_Renderer* renderer, int w, int h, bool linear) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -691,7 +664,7 @@ void SdlHost::HandleEvent(const SDL_Event& event) {
     case SDL_RENDER_DEVICE_RESET:
       // The textures may have gone with the device's memory: make them again.
       DestroyTextures();
-      shown_.clear();
+      shown_.Forget();
       needPresent_ = true;
       break;
     default:
@@ -748,7 +721,6 @@ void SdlHost::PlaceFrame() {
 
 bool SdlHost::UpdateFrame(bool blink) {
   const int w = ega_->Width(), h = ega_->Height();
-  const std::size_t pixels = static_cast<std::size_t>(w) * h;
   bool whole = false;
   if (w != frameW_ || h != frameH_) {
     frameW_ = w;
@@ -767,38 +739,17 @@ bool SdlHost::UpdateFrame(bool blink) {
     whole = true;
   }
   if (texture_ == nullptr) return false;
-  // The runs of rows that differ from what the texture holds: only the rows the card marked
-  // can (every row when the text cursor's blink turned), and they are converted and compared.
-  changedRuns_.clear();
-  changedColumns_.clear();
-  if (whole || shown_.size() != pixels) {
-    shown_.resize(pixels);
-    ega_->RenderArgb(blink, shown_.data());
-    changedRuns_.push_back({0, h - 1});
-    changedColumns_.push_back({0, w - 1});
-  } else {
-    if (blink != shownBlink_ && ega_->CurrentDisplay() == Display::Text) {
-      markedRuns_.assign(1, {0, h - 1});
-    } else {
-      ega_->RowsChanged().Runs(markedRuns_);
-    }
-    frame_.resize(pixels);
-    for (const auto& [first, last] : markedRuns_) {
-      ega_->RenderArgbRows(blink, first, last, frame_.data());
-      TakeChangedRows(frame_.data(), first, last, w, shown_, changedRuns_, changedColumns_);
-    }
-  }
-  ega_->ClearChangedRows();
-  if (changedRuns_.empty()) return false;
+  // Only the rows that differ from what the texture holds go into it.
+  if (!shown_.Update(*ega_, blink, whole)) return false;
   // Only the columns that changed: the rest of those rows holds the same pixels already.
-  for (std::size_t run = 0; run < changedRuns_.size(); ++run) {
-    const auto [first, last] = changedRuns_[run];
-    const auto [left, right] = changedColumns_[run];
+  for (std::size_t run = 0; run < shown_.Runs().size(); ++run) {
+    const auto [first, last] = shown_.Runs()[run];
+    const auto [left, right] = shown_.Columns()[run];
     const SDL_Rect part{left * sx, first * sy, (right + 1 - left) * sx, (last + 1 - first) * sy};
     void* out = nullptr;
     int pitch = 0;
     if (SDL_LockTexture(texture_, &part, &out, &pitch) == 0) {
-      WriteScaledRows(shown_.data(), w, left, right + 1, first, last + 1, sx, sy, out, pitch);
+      WriteScaledRows(shown_.Pixels(), w, left, right + 1, first, last + 1, sx, sy, out, pitch);
       SDL_UnlockTexture(texture_);
     }
   }
@@ -850,13 +801,13 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
 
 bool SdlHost::DrawChangedBands(std::vector<letterbox::Band>& bands) {
   if (!softwareRenderer_ || texture_ == nullptr ||
-      !letterbox::ChangedBands(changedRuns_, frameH_, scaleY_, letterbox_.h, bands)) {
+      !letterbox::ChangedBands(shown_.Runs(), frameH_, scaleY_, letterbox_.h, bands)) {
     return false;
   }
   // Cut across too only where that draws the very pixels a whole redraw would.
   const bool across = letterbox::PartsScaleExactly(frameW_ * scaleX_, letterbox_.w) &&
                       letterbox::PartsScaleExactly(frameH_ * scaleY_, letterbox_.h);
-  letterbox::CutAcross(changedRuns_, changedColumns_, frameW_, scaleX_, scaleY_, letterbox_.w,
+  letterbox::CutAcross(shown_.Runs(), shown_.Columns(), frameW_, scaleX_, scaleY_, letterbox_.w,
                        across, bands);
   for (const letterbox::Band& band : bands) {
     const SDL_Rect from{band.textureLeft, band.textureTop, band.textureCols, band.textureRows};

@@ -30,6 +30,7 @@
 #include "hosts/Letterbox.h"
 #include "hosts/PausableClock.h"
 #include "hosts/Settings.h"
+#include "hosts/ShownPicture.h"
 #include "hosts/SoundSwitch.h"
 #include "hosts/Typematic.h"
 #include "hosts/WindowControls.h"
@@ -92,16 +93,12 @@ class SdlHost : public Host {
   SDL_Renderer* renderer_ = nullptr;
   bool softwareRenderer_ = false;
 
-  // The frame: the rows of the card's picture just converted, and the picture as last
-  // written to the texture.
-  std::vector<std::uint32_t> frame_, shown_;
+  // The picture as last written to the texture, with the runs of rows and columns the last
+  // UpdateFrame changed, and the bands of the letterbox last drawn for them.
+  ShownPicture shown_;
   int frameW_ = 0, frameH_ = 0;
-  SDL_Texture* texture_ = nullptr;  // frame_ blown up by scaleX_ x scaleY_
+  SDL_Texture* texture_ = nullptr;  // shown_ blown up by scaleX_ x scaleY_
   int scaleX_ = 0, scaleY_ = 0;
-  // The runs of rows [first, last] the card marked as changed, those written by the last
-  // UpdateFrame, top to bottom, the columns [left, right] that changed in each of the latter,
-  // and the bands of the letterbox last drawn for them.
-  std::vector<std::pair<int, int>> markedRuns_, changedRuns_, changedColumns_;
   std::vector<letterbox::Band> bands_;
   SDL_Rect letterbox_{};
   // The overlay canvas and its texture; built again only when what it shows changes.

@@ -284,56 +284,27 @@ void WebHost::ShowLast() {
 }
 
 void WebHost::Present(double now, bool blink) {
-  const bool blinkTurned = blink != shownBlink_;
   shownGeneration_ = ega_->Generation();
   shownBlink_ = blink;
   pacer_.Presented(now);
-  const int w = ega_->Width();
-  const int h = ega_->Height();
-  const auto at = [w](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
-  // Rows [first, last) go to the page: from the first row that differs from the picture it
-  // shows to the last. Only the rows the card marked can differ (every row when the text
-  // cursor's blink turned), and only they are converted and compared; a new generation often
-  // draws what was there already, and then the page already shows it.
-  int first = 0;
-  int last = h;
-  if (!shownOnce_ || w != shownWidth_ || h != shownHeight_) {
-    shown_.resize(static_cast<std::size_t>(w) * h);
-    ega_->RenderArgb(blink, shown_.data());
-    shownWidth_ = w;
-    shownHeight_ = h;
-  } else {
-    if (blinkTurned && ega_->CurrentDisplay() == Display::Text) {
-      markedRuns_.assign(1, {0, h - 1});
-    } else {
-      ega_->RowsChanged().Runs(markedRuns_);
-    }
-    first = h;
-    last = 0;
-    for (const auto& [top, bottom] : markedRuns_) {
-      frame_.resize(static_cast<std::size_t>(at(bottom + 1 - top)));
-      ega_->RenderArgbRows(blink, top, bottom, frame_.data());
-      for (int y = top; y <= bottom; ++y) {
-        const auto row = frame_.begin() + at(y - top);
-        const auto shown = shown_.begin() + at(y);
-        if (std::equal(row, row + w, shown)) continue;
-        std::copy(row, row + w, shown);
-        first = std::min(first, y);
-        last = y + 1;
-      }
-    }
-  }
-  ega_->ClearChangedRows();
+  // The page gets the rows from the first that differs from the picture it shows to the last;
+  // a new generation often draws what was there already, and then the page already shows it.
+  const bool changed = shown_.Update(*ega_, blink);
   shownOnce_ = true;
-  if (first >= last) return;
+  if (!changed) return;
+  const int w = shown_.Width();
+  const auto at = [w](int y) { return static_cast<std::ptrdiff_t>(y) * w; };
+  const int first = shown_.Runs().front().first;
+  const int last = shown_.Runs().back().second + 1;
+  const std::uint32_t* shown = shown_.Pixels();
   // The page's ImageData takes R, G, B, A bytes: 0xAABBGGRR words on WebAssembly, which is
   // little-endian.
   rows_.resize(static_cast<std::size_t>(at(last) - at(first)));
-  std::transform(shown_.begin() + at(first), shown_.begin() + at(last), rows_.begin(),
-                 [](std::uint32_t p) {
-                   return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-                 });
-  PageShowFrame(reinterpret_cast<const std::uint8_t*>(rows_.data()), w, h, first, last);
+  std::transform(shown + at(first), shown + at(last), rows_.begin(), [](std::uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+  });
+  PageShowFrame(reinterpret_cast<const std::uint8_t*>(rows_.data()), w, ega_->Height(), first,
+                last);
 }
 
 void WebHost::SpeakerStarted() {

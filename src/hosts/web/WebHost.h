@@ -19,6 +19,7 @@
 #include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
+#include "hosts/ShownPicture.h"
 #include "hosts/ToneRenderer.h"
 #include "hosts/Typematic.h"
 #include "platform/Host.h"
@@ -87,12 +88,8 @@ class WebHost : public Host {
   std::uint64_t shownGeneration_ = 0;
   bool shownBlink_ = false;
   bool shownOnce_ = false;
-  int shownWidth_ = 0;
-  int shownHeight_ = 0;
-  std::vector<std::uint32_t> shown_;  // the picture the page shows, as the card's ARGB words
-  std::vector<std::uint32_t> frame_;  // the marked rows of one run, converted
-  std::vector<std::pair<int, int>> markedRuns_;  // the runs [first, last] of marked rows
-  std::vector<std::uint32_t> rows_;              // the rows that changed, as the page's RGBA bytes
+  ShownPicture shown_;               // the picture the page shows
+  std::vector<std::uint32_t> rows_;  // the rows that changed, as the page's RGBA bytes
   FramePacer pacer_;
 
   Typematic<std::string> typematic_;  // repeat of the key held down, by its DOM code
