@@ -1,10 +1,9 @@
 // The picture a host shows, kept in step with the card: what a present takes and reports.
-#include "hosts/ShownPicture.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "hosts/ShownPicture.h"
 #include "platform/Ega.h"
 
 namespace {
