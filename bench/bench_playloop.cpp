@@ -57,11 +57,8 @@ struct PassCounter {
 bool OpenGame(int seed) {
   ResetProgram();
   play::SetInvariantMode(play::InvariantMode::Off);
-  try {
-    if (!StartUp()) return false;
-  } catch (const DataFileError&) {
-    return false;
-  }
+  std::string dataFileProblem;
+  if (!StartUp(dataFileProblem)) return false;
   SetUpDisplay();
   G.SoundSetting = 0;
   SeedRandom(static_cast<std::uint32_t>(seed));

@@ -16,29 +16,28 @@ namespace {
 const char* const kDataFile = "BOTLAB.DAT";
 const char* const kPictureFile = "BOTLAB.DWG";
 
-// The first `maxBytes` bytes of the file, all the game reads of it.
-std::vector<std::uint8_t> ReadOrRefuse(const char* name, std::size_t maxBytes) {
-  std::vector<std::uint8_t> bytes;
-  if (!ReadDataFile(name, bytes, maxBytes)) {
-    throw DataFileError(std::string(name) + " cannot be read (looked for " +
-                        DataFileSearched(name) + ")");
-  }
-  return bytes;
+// The first `maxBytes` bytes of the file, all the game reads of it, into `bytes`; what is
+// wrong when it cannot be read.
+std::string ReadOrRefuse(const char* name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
+  if (ReadDataFile(name, bytes, maxBytes)) return "";
+  return std::string(name) + " cannot be read (looked for " + DataFileSearched(name) + ")";
 }
 
 }  // namespace
 
-void LoadDataFile() {
+std::string LoadDataFile() {
   // One byte more than the limit tells whether the file goes on past it.
-  std::vector<std::uint8_t> bytes = ReadOrRefuse(kDataFile, datafile::kDataFileReadBytes + 1);
+  std::vector<std::uint8_t> bytes;
+  const std::string unread = ReadOrRefuse(kDataFile, bytes, datafile::kDataFileReadBytes + 1);
+  if (!unread.empty()) return unread;
   const bool goesOn = bytes.size() > datafile::kDataFileReadBytes;
   if (goesOn) bytes.resize(datafile::kDataFileReadBytes);
   datafile::DataFileContent content;
   const std::string problem = datafile::ParseDataFile(bytes, content, true, goesOn);
-  if (!problem.empty()) throw DataFileError(std::string(kDataFile) + ": " + problem);
+  if (!problem.empty()) return std::string(kDataFile) + ": " + problem;
   // A map the game cannot play is refused here rather than found out in the round.
   const std::string unplayable = maprules::PlayableProblem(content.rows);
-  if (!unplayable.empty()) throw DataFileError(std::string(kDataFile) + ": " + unplayable);
+  if (!unplayable.empty()) return std::string(kDataFile) + ": " + unplayable;
   for (int row = 1; row <= datafile::kMapRows; ++row) {
     G.MapStart(row) = content.rows[static_cast<std::size_t>(row - 1)];
   }
@@ -51,14 +50,16 @@ void LoadDataFile() {
   // Entry 16 of each table is never read from the file.
   G.GamePalette[16] = 0;
   G.FlashPalette[16] = 0;
+  return "";
 }
 
-void LoadPictureAndSprites() {
+std::string LoadPictureAndSprites() {
   // On the hidden page: the picture and the four sprites cut straight from it.
-  const std::vector<std::uint8_t> bytes =
-      ReadOrRefuse(kPictureFile, datafile::kPictureFileReadBytes);
+  std::vector<std::uint8_t> bytes;
+  const std::string unread = ReadOrRefuse(kPictureFile, bytes, datafile::kPictureFileReadBytes);
+  if (!unread.empty()) return unread;
   const std::string problem = datafile::ParsePictureFile(bytes, G.PictureBuffer);
-  if (!problem.empty()) throw DataFileError(std::string(kPictureFile) + ": " + problem);
+  if (!problem.empty()) return std::string(kPictureFile) + ": " + problem;
   PutBlock(0, 0, G.PictureBuffer, PutMode::Copy);
   CaptureBlock(1, 1, 51, 100, G.RobotPicture);
   CaptureBlock(53, 2, 69, 22, G.PlayerSprite);
@@ -102,6 +103,7 @@ void LoadPictureAndSprites() {
   PutBlock(541, 319, G.FootLeftSprite, PutMode::Copy);
   PutBlock(557, 319, G.FootRightSprite, PutMode::Copy);
   PaceTick(ToDecimal(1.0));
+  return "";
 }
 
 void SetUpDisplay() {

@@ -8,6 +8,7 @@
 // HeadlessHost.h for its time model).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ class Host {
   virtual std::string DataDirectory() const { return "."; }
   // Every folder that was searched for the data files, in order (for the error message).
   virtual std::vector<std::string> DataFolders() const { return {DataDirectory()}; }
+  // The first `maxBytes` bytes of data file `name` into `bytes`; false if it cannot be read.
+  // By default from DataDirectory() on the disk; a host may keep them elsewhere (the page has
+  // them built in).
+  virtual bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
+                            std::size_t maxBytes) const;
 };
 
 // The running host, the emulated card and the tone queue; set up by the program's entry

@@ -164,8 +164,13 @@ bool ReadFileHead(const std::string& path, std::vector<std::uint8_t>& bytes, std
   return !in.bad();
 }
 
+bool Host::ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
+                        std::size_t maxBytes) const {
+  return ReadFileHead((std::filesystem::path(DataDirectory()) / name).string(), bytes, maxBytes);
+}
+
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {
-  return ReadFileHead(DataFilePath(name), bytes, maxBytes);
+  return CurrentHost().ReadDataFile(name, bytes, maxBytes);
 }
 
 std::int64_t HostSeedOverride() { return CurrentHost().SeedOverride(); }

@@ -102,8 +102,9 @@ void Tone(int frequency, double ticks);
 void Music(const std::string& notes);
 
 // ---- Files and host facts -----------------------------------------------------------------
-// Reads the first `maxBytes` bytes of a data file (BOTLAB.DAT, BOTLAB.DWG) from the data
-// directory, or all of it when it is shorter, so that a file of any size costs no more
+// Reads the first `maxBytes` bytes of a data file (BOTLAB.DAT, BOTLAB.DWG) where the host
+// keeps them (the data directory, or the page's built-in copies), or all of it when it is
+// shorter, so that a file of any size costs no more
 // memory and time than that. Returns false when it cannot be opened or read; records
 // nothing itself.
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);

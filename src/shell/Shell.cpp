@@ -69,7 +69,8 @@ void ShowDataFileError(const std::string& what) {
 
 }  // namespace
 
-bool StartUp() {
+bool StartUp(std::string& dataFileProblem) {
+  dataFileProblem.clear();
   InstallErrorPolicy(&G.ErrNum);
   G.ErrorText = "< Display mode not supported! >";
   // Draw out of view: page 0 is drawn, page 1 is shown.
@@ -111,9 +112,9 @@ bool StartUp() {
   PaceTick(0);
   G.MusicText = "MBT200";
   PlayRandomTune(G.SoundSetting, 4, G.MusicText, G.TuneTempo);
-  LoadDataFile();
-  LoadPictureAndSprites();
-  return true;
+  dataFileProblem = LoadDataFile();
+  if (dataFileProblem.empty()) dataFileProblem = LoadPictureAndSprites();
+  return dataFileProblem.empty();
 }
 
 void EndProgram() {
@@ -138,25 +139,25 @@ void ResetProgram() {
 
 int RunProgram() {
   ResetProgram();
-  try {
-    if (!StartUp()) return 0;
-    RunTitle();
-    bool play = G.KeyCode != keys::kEsc;
-    if (!play) FinishRound();  // Esc at the title: the score of whatever the state holds
-    for (;;) {
-      if (play) {
-        OpenRound();
-        RunPlayLoop();
-      }
-      if (!EndRound()) break;
-      SetUpRound();
-      play = true;
-    }
-    EndProgram();
-    return 0;
-  } catch (const DataFileError& error) {
-    ShowDataFileError(error.what());
+  std::string dataFileProblem;
+  if (!StartUp(dataFileProblem)) {
+    if (dataFileProblem.empty()) return 0;  // no display: the end path has run
+    ShowDataFileError(dataFileProblem);
     RemoveErrorPolicy();
     return 1;
   }
+  RunTitle();
+  bool play = G.KeyCode != keys::kEsc;
+  if (!play) FinishRound();  // Esc at the title: the score of whatever the state holds
+  for (;;) {
+    if (play) {
+      OpenRound();
+      RunPlayLoop();
+    }
+    if (!EndRound()) break;
+    SetUpRound();
+    play = true;
+  }
+  EndProgram();
+  return 0;
 }

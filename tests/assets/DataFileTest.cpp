@@ -187,7 +187,7 @@ TEST_F(LoadDataFileTest, FillsTheGameState) {
   std::vector<std::string> rows = BuiltRowItems();
   rows[0] = Row('r');  // the frame's top row is only drawn
   Write(DataText(rows));
-  LoadDataFile();
+  ASSERT_EQ(LoadDataFile(), "");
   EXPECT_EQ(G.MapStart(1), Row('r'));
   EXPECT_EQ(G.MapStart(25), rows[24].substr(1, 80));
   EXPECT_EQ(G.MapStart(0), "");
@@ -197,28 +197,13 @@ TEST_F(LoadDataFileTest, FillsTheGameState) {
 }
 
 TEST_F(LoadDataFileTest, RefusesAMissingOrBrokenFileByName) {
-  try {
-    LoadDataFile();
-    FAIL() << "a missing file was accepted";
-  } catch (const DataFileError& e) {
-    EXPECT_NE(std::string(e.what()).find("BOTLAB.DAT cannot be read"), std::string::npos);
-  }
+  EXPECT_NE(LoadDataFile().find("BOTLAB.DAT cannot be read"), std::string::npos)
+      << "a missing file was accepted";
   Write(Row('a') + "\r\n");
-  try {
-    LoadDataFile();
-    FAIL() << "a short file was accepted";
-  } catch (const DataFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "BOTLAB.DAT: the file ends after 1 of the 25 map rows");
-  }
+  EXPECT_EQ(LoadDataFile(), "BOTLAB.DAT: the file ends after 1 of the 25 map rows");
   // Rows of the right length that leave no room for the boxes: refused before any round.
   Write(DataText({}));
-  try {
-    LoadDataFile();
-    FAIL() << "a map without free floor cells was accepted";
-  } catch (const DataFileError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "BOTLAB.DAT: the play-field has 0 free floor cells; the boxes need 8");
-  }
+  EXPECT_EQ(LoadDataFile(), "BOTLAB.DAT: the play-field has 0 free floor cells; the boxes need 8");
 }
 
 // A host that searched several folders (the window: here, beside the program, installed).
@@ -236,14 +221,9 @@ class SearchedHost : public HeadlessHost {
 TEST(DataFileSearchTest, TheErrorNamesEveryFolderSearchedInOrder) {
   SearchedHost host({"/nowhere/one", "/nowhere/two/", "/nowhere/three"});
   Machine machine(host);
-  try {
-    LoadDataFile();
-    FAIL() << "a missing file was accepted";
-  } catch (const DataFileError& e) {
-    EXPECT_EQ(std::string(e.what()),
-              "BOTLAB.DAT cannot be read (looked for /nowhere/one/BOTLAB.DAT, "
-              "/nowhere/two/BOTLAB.DAT, /nowhere/three/BOTLAB.DAT)");
-  }
+  EXPECT_EQ(LoadDataFile(),
+            "BOTLAB.DAT cannot be read (looked for /nowhere/one/BOTLAB.DAT, "
+            "/nowhere/two/BOTLAB.DAT, /nowhere/three/BOTLAB.DAT)");
 }
 
 }  // namespace

@@ -141,7 +141,7 @@ class PictureLoadTest : public HeadlessTest {
 
 TEST_F(PictureLoadTest, CutsEverySpriteFromItsPlaceInThePicture) {
   SetDisplay(Display::Play, 0, 1);
-  LoadPictureAndSprites();
+  ASSERT_EQ(LoadPictureAndSprites(), "");
   const auto source = Source();
   ASSERT_GE(source.size(), 101u);
   struct Cut {
@@ -190,7 +190,7 @@ TEST_F(PictureLoadTest, TheAssembledPartsMakeTheWholeRobot) {
   // Put together at the workbench's places, every part pixel lands where the robot has it
   // (the head one pixel to the right, as the workbench places it).
   SetDisplay(Display::Play, 0, 1);
-  LoadPictureAndSprites();
+  ASSERT_EQ(LoadPictureAndSprites(), "");
   ClearScreen();
   struct Part {
     const ImageBlock& block;
@@ -242,7 +242,7 @@ TEST_P(LargestPictureTest, LoadsWhole) {
               static_cast<std::streamsize>(file.size()));
   }
   SetDisplay(Display::Play, 0, 1);
-  EXPECT_NO_THROW(LoadPictureAndSprites());
+  ASSERT_EQ(LoadPictureAndSprites(), "");
   ASSERT_EQ(G.PictureBuffer.size(), static_cast<std::size_t>(datafile::kPictureBufferBytes));
   EXPECT_EQ(BlockWidth(G.PictureBuffer), 72);
   EXPECT_EQ(BlockHeight(G.PictureBuffer), 111);

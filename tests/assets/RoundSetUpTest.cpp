@@ -22,7 +22,7 @@ class RoundSetUpTest : public HeadlessTest {
   }
   void SetUp() override {
     HeadlessTest::SetUp();
-    LoadDataFile();
+    ASSERT_EQ(LoadDataFile(), "");
     SetUpDisplay();
   }
   int Pixel(int x, int y) { return ega().PagePixel(0, x, y); }

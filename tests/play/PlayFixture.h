@@ -54,7 +54,8 @@ class PlayTest : public HeadlessTest {
   // Start-up as the program does it, without the title: sound as given, a fixed seed.
   void StartGame(int seed, float sound = 0) {
     ResetProgram();
-    ASSERT_TRUE(StartUp());
+    std::string dataFileProblem;
+    ASSERT_TRUE(StartUp(dataFileProblem)) << dataFileProblem;
     SetUpDisplay();
     G.SoundSetting = sound;
     SeedRandom(static_cast<std::uint32_t>(seed));
