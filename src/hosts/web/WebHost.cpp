@@ -14,6 +14,14 @@
 
 namespace {
 
+// The data files, built into the page when it was made: the page has no file system.
+struct BuiltInFile {
+  const char* name;
+  const unsigned char* bytes;
+  std::size_t size;
+};
+#include "WebDataFiles.inc"
+
 // The longest the game may run without giving the page a turn, so that it stays responsive
 // even through a long stretch of drawing.
 constexpr double kLongestBusySeconds = 0.1;
@@ -130,7 +138,18 @@ double WebHost::Now() { return startSeconds_ + clock_.Now(RealSeconds()); }
 
 std::int64_t WebHost::SeedOverride() const { return seed_; }
 
-std::string WebHost::DataDirectory() const { return "/data"; }
+std::string WebHost::DataDirectory() const { return "the page's built-in files"; }
+
+bool WebHost::ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
+                           std::size_t maxBytes) const {
+  for (const BuiltInFile& file : kBuiltInFiles) {
+    if (name != file.name) continue;
+    bytes.assign(file.bytes, file.bytes + std::min(file.size, maxBytes));
+    return true;
+  }
+  bytes.clear();
+  return false;
+}
 
 void WebHost::SetKeySource(std::function<std::string()> source) {
   if (source) {

@@ -50,6 +50,8 @@ class WebHost : public Host {
   void BeforePoll(bool bufferEmpty) override;
   std::int64_t SeedOverride() const override;
   std::string DataDirectory() const override;
+  bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
+                    std::size_t maxBytes) const override;
 
   // From the page's events. KeyDown returns whether the page should not act on the key
   // itself (scroll, move the focus).
