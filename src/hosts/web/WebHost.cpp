@@ -138,7 +138,9 @@ double WebHost::Now() { return startSeconds_ + clock_.Now(RealSeconds()); }
 
 std::int64_t WebHost::SeedOverride() const { return seed_; }
 
-std::string WebHost::DataDirectory() const { return "the page's built-in files"; }
+// The data files are not on a disk; the name only stands in the (never expected) message
+// for one that is not built in.
+std::string WebHost::DataDirectory() const { return "built-in"; }
 
 bool WebHost::ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
                            std::size_t maxBytes) const {
