@@ -8,6 +8,7 @@ import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
+import zlib from "node:zlib";
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -792,6 +793,46 @@ export async function deployChecks(t) {
     await context.close();
   } finally {
     server.child.kill();
+  }
+  await compressedSite(t);
+}
+
+// Many web servers compress what they send: the announced length is then the compressed one,
+// shorter than the WebAssembly the page receives. The page starts all the same, and its
+// progress while loading never passes the whole.
+async function compressedSite(t) {
+  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
+                  ".png": "image/png", ".webmanifest": "application/manifest+json" };
+  const server = http.createServer((req, res) => {
+    const name = new URL(req.url, "http://x").pathname;
+    const file = path.join(t.webDir, name === "/" ? "index.html" : name.slice(1));
+    if (!file.startsWith(t.webDir + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
+    const body = zlib.gzipSync(fs.readFileSync(file));
+    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
+                         "Content-Encoding": "gzip", "Content-Length": body.length,
+                         "Cache-Control": "no-cache" });
+    res.end(body);
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  try {
+    const { page, context } = await freshPage(t);
+    await page.evaluateOnNewDocument(() => {
+      window.progressSeen = [];
+      new MutationObserver(() => {
+        const bar = document.getElementById("progress");
+        if (bar && bar.hasAttribute("value")) window.progressSeen.push(bar.value);
+      }).observe(document, { subtree: true, attributes: true, attributeFilter: ["value"] });
+    });
+    await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: "load" });
+    await page.waitForFunction(() => window.botlab.firstFrameMs !== null || window.botlab.failure,
+                               { timeout: 60000 });
+    check((await messageOf(page)) === null, "from a compressing server the page shows " +
+          (await messageOf(page)));
+    const seen = await page.evaluate(() => window.progressSeen);
+    check(seen.every((p) => p >= 0 && p <= 1), `progress from a compressing server: ${seen}`);
+    await context.close();
+  } finally {
+    server.close();
   }
 }
 
