@@ -70,14 +70,20 @@ async function gamePage(url) {
 }
 
 // floor.html replaying `log` as `what` ("pictures", "wakes" or "blank"), after 10 s to settle.
+// Once the replay has begun it gets a key, as the game's page got its "n": until a page with a
+// drawn canvas has had some input, this headless browser takes each picture in but never draws
+// it to the display (no draw and swap at all in its display compositor), and the floor would
+// leave out the cost of showing the pictures.
 async function barePage(floorUrl, log, what) {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
     await page.goto(floorUrl + "floor.html", { waitUntil: "load" });
     await sleep(10000);
-    return await cpuOver(chromium, measureSeconds,
-                         () => page.evaluate((l, w) => window.replay(l, w), log, what));
+    return await cpuOver(chromium, measureSeconds, async () => {
+      await page.evaluate((l, w) => window.replay(l, w), log, what);
+      await page.keyboard.press("KeyN");
+    });
   } finally {
     await chromium.close();
   }
