@@ -133,15 +133,24 @@ void Music(const std::string& notes) { CurrentToneQueue().Music(notes); }
 
 // ---- Files and host facts -----------------------------------------------------------------
 
+namespace {
+
+// Data file `name` in `folder`.
+std::string InFolder(const std::string& folder, const std::string& name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
+
 std::string DataFilePath(const std::string& name) {
-  return (std::filesystem::path(CurrentHost().DataDirectory()) / name).string();
+  return InFolder(CurrentHost().DataDirectory(), name);
 }
 
 std::string DataFileSearched(const std::string& name) {
   std::string paths;
   for (const std::string& folder : CurrentHost().DataFolders()) {
     if (!paths.empty()) paths += ", ";
-    paths += (std::filesystem::path(folder) / name).string();
+    paths += InFolder(folder, name);
   }
   return paths;
 }
@@ -166,7 +175,7 @@ bool ReadFileHead(const std::string& path, std::vector<std::uint8_t>& bytes, std
 
 bool Host::ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes,
                         std::size_t maxBytes) const {
-  return ReadFileHead((std::filesystem::path(DataDirectory()) / name).string(), bytes, maxBytes);
+  return ReadFileHead(InFolder(DataDirectory(), name), bytes, maxBytes);
 }
 
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes) {

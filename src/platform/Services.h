@@ -104,9 +104,8 @@ void Music(const std::string& notes);
 // ---- Files and host facts -----------------------------------------------------------------
 // Reads the first `maxBytes` bytes of a data file (BOTLAB.DAT, BOTLAB.DWG) where the host
 // keeps them (the data directory, or the page's built-in copies), or all of it when it is
-// shorter, so that a file of any size costs no more
-// memory and time than that. Returns false when it cannot be opened or read; records
-// nothing itself.
+// shorter, so that a file of any size costs no more memory and time than that. Returns false
+// when it cannot be opened or read; records nothing itself.
 bool ReadDataFile(const std::string& name, std::vector<std::uint8_t>& bytes, std::size_t maxBytes);
 // The same read of the file at `path` (the data tools' own files): false for anything that
 // is no regular file (a folder, a device) and for a failed read.

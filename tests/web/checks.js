@@ -8,7 +8,8 @@ import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
-import zlib from "node:zlib";
+
+import { serve } from "./page.js";
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -801,19 +802,7 @@ export async function deployChecks(t) {
 // shorter than the WebAssembly the page receives. The page starts all the same, and its
 // progress while loading never passes the whole.
 async function compressedSite(t) {
-  const types = { ".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm",
-                  ".png": "image/png", ".webmanifest": "application/manifest+json" };
-  const server = http.createServer((req, res) => {
-    const name = new URL(req.url, "http://x").pathname;
-    const file = path.join(t.webDir, name === "/" ? "index.html" : name.slice(1));
-    if (!file.startsWith(t.webDir + path.sep) || !fs.existsSync(file)) return res.writeHead(404).end();
-    const body = zlib.gzipSync(fs.readFileSync(file));
-    res.writeHead(200, { "Content-Type": types[path.extname(file)] || "application/octet-stream",
-                         "Content-Encoding": "gzip", "Content-Length": body.length,
-                         "Cache-Control": "no-cache" });
-    res.end(body);
-  });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const { server, url } = await serve(t.webDir, 0, { gzip: true });
   try {
     const { page, context } = await freshPage(t);
     await page.evaluateOnNewDocument(() => {
@@ -823,7 +812,7 @@ async function compressedSite(t) {
         if (bar && bar.hasAttribute("value")) window.progressSeen.push(bar.value);
       }).observe(document, { subtree: true, attributes: true, attributeFilter: ["value"] });
     });
-    await page.goto(`http://127.0.0.1:${server.address().port}/`, { waitUntil: "load" });
+    await page.goto(url, { waitUntil: "load" });
     await page.waitForFunction(() => window.botlab.firstFrameMs !== null || window.botlab.failure,
                                { timeout: 60000 });
     check((await messageOf(page)) === null, "from a compressing server the page shows " +

@@ -5,6 +5,7 @@ import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
 import path from "node:path";
+import zlib from "node:zlib";
 
 import puppeteer from "puppeteer-core";
 
@@ -14,8 +15,9 @@ const kTypes = { ".html": "text/html", ".js": "text/javascript", ".wasm": "appli
 // Serves `dir` over HTTP on 127.0.0.1, at `port` or an address the system picks, as
 // scripts/web.sh serves the site: Cache-Control: no-cache with an ETag, so the browser asks
 // each time and a file that did not change costs a 304. `sent.bytes` counts the bytes of
-// every answer's body, the page's whole transfer.
-export function serve(dir, port = 0) {
+// every answer's body, the page's whole transfer. With `gzip` every answer is compressed, as
+// many web servers do: its Content-Length is then the compressed length.
+export function serve(dir, port = 0, { gzip = false } = {}) {
   const sent = { bytes: 0, requests: [] };
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, "http://x").pathname);
@@ -25,10 +27,11 @@ export function serve(dir, port = 0) {
       res.writeHead(404).end();
       return;
     }
-    const body = fs.readFileSync(file);
+    const body = gzip ? zlib.gzipSync(fs.readFileSync(file)) : fs.readFileSync(file);
     const stat = fs.statSync(file);
     const etag = `"${stat.size.toString(16)}-${Math.floor(stat.mtimeMs).toString(16)}"`;
-    const headers = { "Cache-Control": "no-cache", ETag: etag };
+    const headers = { "Cache-Control": "no-cache", ETag: etag,
+                      ...(gzip ? { "Content-Encoding": "gzip" } : {}) };
     if (req.headers["if-none-match"] === etag) {
       res.writeHead(304, headers).end();
       return;
