@@ -11,7 +11,7 @@
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Host.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "platform/Random.h"
 #include "play/Play.h"
 #include "play/RoundCheck.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "ui/Ui.h"
 

@@ -4,7 +4,8 @@ get_filename_component(BOTLAB_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(GLOB BOTLAB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/platform/*.cpp)
 file(GLOB BOTLAB_HOST_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/hosts/*.cpp)
 file(GLOB BOTLAB_GAME_SOURCES CONFIGURE_DEPENDS
-  ${BOTLAB_SOURCE_ROOT}/src/shell/*.cpp ${BOTLAB_SOURCE_ROOT}/src/assets/*.cpp
+  ${BOTLAB_SOURCE_ROOT}/src/state/*.cpp ${BOTLAB_SOURCE_ROOT}/src/shell/*.cpp
+  ${BOTLAB_SOURCE_ROOT}/src/assets/*.cpp
   ${BOTLAB_SOURCE_ROOT}/src/play/*.cpp ${BOTLAB_SOURCE_ROOT}/src/world/*.cpp
   ${BOTLAB_SOURCE_ROOT}/src/ui/*.cpp ${BOTLAB_SOURCE_ROOT}/src/sound/*.cpp)
 # The autopilot: the simulator's and the tests' player, and the demo of the window and the page.

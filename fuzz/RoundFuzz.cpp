@@ -16,7 +16,7 @@
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 
 namespace {

@@ -3,14 +3,14 @@
 # and those below it. From the bottom up:
 #
 #   platform   the machine the game's services stand on
+#   state      the one game-state record G, which every game folder shares
 #   sound < ui < world < assets < play < shell    the game
 #   autopilot  the player that plays itself
 #   hosts      the hosts (sdl/, web/, headless/) and what only they use, with the entries
 #
 # and besides:
-#   - the game's folders and the autopilot reach the machine only through the headers of
-#     GAME_PLATFORM below (the autopilot also through AUTOPILOT_PLATFORM);
-#   - shell/GameState.h, the one game-state record G, is shared by every game folder;
+#   - the record, the game's folders and the autopilot reach the machine only through the
+#     headers of GAME_PLATFORM below (the autopilot also through AUTOPILOT_PLATFORM);
 #   - in src/hosts/ the shared pieces include no host folder, and no host folder another;
 #   - SDL is included only in src/hosts/sdl/, Emscripten only in src/hosts/web/;
 #   - a keystroke reaches the keyboard buffer from the hosts only through HostKeys::Type.
@@ -21,11 +21,10 @@ set -euo pipefail
 root=${1:-$(dirname "$0")/..}
 cd "$root"
 
-LAYERS="platform sound ui world assets play shell autopilot hosts"
-GAME="sound ui world assets play shell"
+LAYERS="platform state sound ui world assets play shell autopilot hosts"
+GAME="state sound ui world assets play shell"
 GAME_PLATFORM="Services.h Random.h KeyCodes.h Rounding.h Cp437.h"
 AUTOPILOT_PLATFORM="KeyScript.h"
-SHARED_RECORD="shell/GameState.h"
 HOST_FOLDERS="sdl web headless"
 
 rank() {
@@ -70,9 +69,6 @@ while IFS= read -r file; do
     theirs=$(rank "$to")
     if [ "$theirs" -lt 0 ]; then
       fault "$where, which is no file of src/"
-      continue
-    fi
-    if [ "$target" = "$SHARED_RECORD" ] && in_list "$folder" "$GAME autopilot"; then
       continue
     fi
     if [ "$theirs" -gt "$own" ]; then

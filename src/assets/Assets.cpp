@@ -8,7 +8,7 @@
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "assets/Assets.h"
 #include "assets/DataFormat.h"
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 

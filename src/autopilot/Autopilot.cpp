@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "platform/KeyScript.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 

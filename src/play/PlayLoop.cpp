@@ -8,7 +8,7 @@
 #include "play/Play.h"
 #include "play/PlayInternal.h"
 #include "play/RoundCheck.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
 #include "world/World.h"

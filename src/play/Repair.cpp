@@ -4,7 +4,7 @@
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"

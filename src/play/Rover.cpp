@@ -6,7 +6,7 @@
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 #include "world/World.h"

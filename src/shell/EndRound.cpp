@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "ui/MapCells.h"

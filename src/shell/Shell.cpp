@@ -9,7 +9,7 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "play/Play.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"

@@ -4,7 +4,7 @@
 
 #include "assets/Assets.h"
 #include "platform/KeyCodes.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 // Effects.
 void PlayWarning(float SoundLevel);

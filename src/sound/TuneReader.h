@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 // The title tune as stored: the melody entries, "END", then the chord entries, "END", one
 // stream of comma-separated entries.

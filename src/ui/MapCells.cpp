@@ -3,7 +3,7 @@
 #include "ui/MapCells.h"
 
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 namespace {
 

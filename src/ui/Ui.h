@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/Rounding.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 // Keyboard reading.
 void ReadKey(std::string& KeyText, int& KeyCode, int& KeyChar, int& KeyDigit);

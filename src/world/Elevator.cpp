@@ -6,7 +6,7 @@
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/MapCells.h"
 #include "world/ChargeCosts.h"

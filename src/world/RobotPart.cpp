@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/Ui.h"
 #include "world/World.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "sound/Sound.h"
 #include "ui/MapCells.h"
 #include "world/World.h"

@@ -21,7 +21,7 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/KeyScript.h"
 #include "play/RoundCheck.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "support/Stock.h"
 #include "world/ChargeCosts.h"

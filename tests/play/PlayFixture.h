@@ -16,7 +16,7 @@
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/RoundCheck.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "support/Blocks.h"

@@ -36,7 +36,7 @@
 #include "hosts/ToneLog.h"
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/ScreenText.h"
 #include "support/Files.h"
 #include "support/Headless.h"

@@ -14,7 +14,7 @@
 #include "autopilot/Autopilot.h"
 #include "hosts/Png.h"
 #include "platform/Ega.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/ScreenText.h"
 #include "shell/Shell.h"
 #include "support/Files.h"

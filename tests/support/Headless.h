@@ -9,7 +9,7 @@
 
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 class HeadlessTest : public ::testing::Test {
  protected:

@@ -1,7 +1,7 @@
 // The battery stock as the map shows it, for the tests that follow the charge.
 #pragma once
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 
 namespace testsupport {

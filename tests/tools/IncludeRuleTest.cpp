@@ -51,15 +51,15 @@ class IncludeRuleTree : public ::testing::Test {
     Write("src/platform/Ega.h", "");
     Write("src/platform/KeyScript.h", "");
     Write("src/platform/Glyphs.cpp", "#include \"Glyphs.inc\"\n");
-    Write("src/sound/Sound.h", "#include \"shell/GameState.h\"\n");
+    Write("src/sound/Sound.h", "#include \"state/GameState.h\"\n");
     Write("src/ui/Ui.h", "#include \"platform/Rounding.h\"\n#include \"sound/Sound.h\"\n");
     Write("src/world/World.h", "#include \"ui/Ui.h\"\n");
     Write("src/assets/Assets.h", "#include \"ui/Ui.h\"\n");
     Write("src/play/Play.h", "#include \"assets/Assets.h\"\n#include \"world/World.h\"\n");
-    Write("src/shell/GameState.h", "#include \"platform/Services.h\"\n");
+    Write("src/state/GameState.h", "#include \"platform/Services.h\"\n");
     Write("src/shell/Shell.cpp", "#include \"play/Play.h\"\n");
     Write("src/autopilot/Autopilot.cpp",
-          "#include \"platform/KeyScript.h\"\n#include \"shell/GameState.h\"\n");
+          "#include \"platform/KeyScript.h\"\n#include \"state/GameState.h\"\n");
     Write("src/hosts/Machine.h", "#include \"platform/Ega.h\"\n");
     Write("src/hosts/HostKeys.cpp", "void T() { PushKeystroke(k); }\n");
     Write("src/hosts/sdl/SdlMain.cpp",
@@ -95,6 +95,10 @@ TEST_F(IncludeRuleTree, RefusesEachBreakByName) {
        "src/platform/Host.cpp:1: includes \"shell/Shell.h\": platform may not include shell"},
       {"one game layer up", "src/world/Lifts.cpp", "\n#include \"play/Play.h\"\n",
        "src/world/Lifts.cpp:2: includes \"play/Play.h\": world may not include play"},
+      {"the record includes the game", "src/state/GameState.cpp", "#include \"sound/Sound.h\"\n",
+       "state may not include sound"},
+      {"the record past its machine headers", "src/state/Dump.cpp",
+       "#include \"platform/Ega.h\"\n", "state reaches the machine only through"},
       {"the sound includes the ui", "src/sound/Tune.cpp", "#include \"ui/Ui.h\"\n",
        "sound may not include ui"},
       {"the shell includes a host", "src/shell/Shell2.cpp", "#include \"hosts/Machine.h\"\n",

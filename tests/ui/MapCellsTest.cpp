@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "platform/Ega.h"
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "support/Blocks.h"
 #include "support/Headless.h"
 

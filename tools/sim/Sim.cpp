@@ -43,7 +43,7 @@
 #include "platform/KeyScript.h"
 #include "platform/Quoted.h"
 #include "platform/ToneQueue.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 
 namespace {

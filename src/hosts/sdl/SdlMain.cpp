@@ -17,7 +17,7 @@
 #include "hosts/Machine.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlHost.h"
-#include "shell/GameState.h"
+#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "ui/MapCells.h"
 #include "world/World.h"

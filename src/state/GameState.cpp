@@ -1,5 +1,5 @@
 // The one game-state record and its JSON form (the simulator's state file, test reports).
-#include "shell/GameState.h"
+#include "state/GameState.h"
 
 #include <cmath>
 #include <cstdio>
