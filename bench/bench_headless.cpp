@@ -11,8 +11,8 @@
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Host.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 
 namespace {
 

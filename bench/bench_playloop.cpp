@@ -23,8 +23,8 @@
 #include "platform/Random.h"
 #include "play/Play.h"
 #include "play/RoundCheck.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 
 namespace {

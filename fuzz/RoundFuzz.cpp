@@ -16,8 +16,8 @@
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "play/RoundCheck.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "world/World.h"
 
 void TakeBattery() {

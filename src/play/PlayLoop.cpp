@@ -8,8 +8,8 @@
 #include "play/Play.h"
 #include "play/PlayInternal.h"
 #include "play/RoundCheck.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 

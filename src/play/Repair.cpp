@@ -4,8 +4,8 @@
 #include "platform/Services.h"
 #include "play/Play.h"
 #include "play/PlayInternal.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 

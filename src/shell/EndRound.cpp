@@ -3,9 +3,9 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 

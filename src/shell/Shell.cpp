@@ -9,8 +9,8 @@
 #include "platform/Random.h"
 #include "platform/Services.h"
 #include "play/Play.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 

@@ -4,9 +4,9 @@
 
 #include "assets/Assets.h"
 #include "platform/KeyCodes.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 
 namespace {

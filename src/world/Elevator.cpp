@@ -6,8 +6,8 @@
 
 #include "platform/Random.h"
 #include "platform/Services.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "world/ChargeCosts.h"
 #include "world/World.h"

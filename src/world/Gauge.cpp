@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/Services.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "world/World.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "platform/Services.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 
 #include "platform/Services.h"
-#include "state/GameState.h"
 #include "sound/Sound.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "world/World.h"
 

@@ -21,8 +21,8 @@
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/KeyScript.h"
 #include "play/RoundCheck.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 #include "support/Stock.h"
 #include "world/ChargeCosts.h"
 

@@ -43,8 +43,8 @@
 #include "platform/KeyScript.h"
 #include "platform/Quoted.h"
 #include "platform/ToneQueue.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "hosts/Machine.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlHost.h"
-#include "state/GameState.h"
 #include "shell/Shell.h"
+#include "state/GameState.h"
 #include "ui/MapCells.h"
 #include "world/World.h"
 
