@@ -34,10 +34,10 @@ install_missing() {
   for p in "$@"; do installed "$p" || missing+=("$p"); done
   [ ${#missing[@]} -gt 0 ] || return 0
   if [ "$updated" = 0 ]; then
-    $sudo_cmd apt-get update -qq
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 update -qq
     updated=1
   fi
-  $sudo_cmd apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 install_missing "${packages[@]}"
@@ -50,7 +50,7 @@ clang_major=$(clang -dumpversion | cut -d. -f1)
 runtime="libclang-rt-${clang_major}-dev"
 if ! installed "$runtime" && ! apt-cache show "$runtime" >/dev/null 2>&1; then
   if [ "$updated" = 0 ]; then
-    $sudo_cmd apt-get update -qq
+    $sudo_cmd apt-get -o DPkg::Lock::Timeout=900 update -qq
     updated=1
   fi
   apt-cache show "$runtime" >/dev/null 2>&1 || runtime="libclang-common-${clang_major}-dev"
