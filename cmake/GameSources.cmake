@@ -2,6 +2,8 @@
 # used by the native build (the window, the simulator, the tests) and the browser build.
 get_filename_component(BOTLAB_SOURCE_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 file(GLOB BOTLAB_PLATFORM_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/platform/*.cpp)
+# The hosts' shared pieces are the top of src/hosts/ alone: its folders are the hosts and the
+# window's own room (src/hosts/window/), which the page never builds.
 file(GLOB BOTLAB_HOST_SOURCES CONFIGURE_DEPENDS ${BOTLAB_SOURCE_ROOT}/src/hosts/*.cpp)
 file(GLOB BOTLAB_GAME_SOURCES CONFIGURE_DEPENDS
   ${BOTLAB_SOURCE_ROOT}/src/state/*.cpp ${BOTLAB_SOURCE_ROOT}/src/shell/*.cpp

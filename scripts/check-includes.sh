@@ -6,12 +6,14 @@
 #   state      the one game-state record G, which every game folder shares
 #   sound < ui < world < assets < play < shell    the game
 #   autopilot  the player that plays itself
-#   hosts      the hosts (sdl/, web/, headless/) and what only they use, with the entries
+#   hosts      the hosts (sdl/, web/, headless/) and what only they use, with the entries;
+#              window/ holds the window's own pieces that need no SDL
 #
 # and besides:
 #   - the record, the game's folders and the autopilot reach the machine only through the
 #     headers of GAME_PLATFORM below (the autopilot also through AUTOPILOT_PLATFORM);
-#   - in src/hosts/ the shared pieces include no host folder, and no host folder another;
+#   - in src/hosts/ the shared pieces include no folder of it, and no host folder another;
+#     only the window (sdl/) and its room (window/) include window/;
 #   - SDL is included only in src/hosts/sdl/, Emscripten only in src/hosts/web/;
 #   - a keystroke reaches the keyboard buffer from the hosts only through HostKeys::Type.
 # tests/, tools/, bench/ and fuzz/ may include anything.
@@ -25,7 +27,13 @@ LAYERS="platform state sound ui world assets play shell autopilot hosts"
 GAME="state sound ui world assets play shell"
 GAME_PLATFORM="Services.h Random.h KeyCodes.h Rounding.h Cp437.h"
 AUTOPILOT_PLATFORM="KeyScript.h"
-HOST_FOLDERS="sdl web headless"
+# The folders of src/hosts/ and the folders of it each may include besides its own.
+hosts_reach() {
+  case "$1" in
+    sdl) echo window ;;
+    *) echo "" ;;
+  esac
+}
 
 rank() {
   local i=0 layer
@@ -86,8 +94,13 @@ while IFS= read -r file; do
       rest=${target#hosts/}
       theirSub=""
       case "$rest" in */*) theirSub=${rest%%/*} ;; esac
-      if [ -n "$theirSub" ] && [ "$theirSub" != "$sub" ]; then
-        fault "$where: ${sub:-the shared host code} may not include the host in hosts/$theirSub/"
+      if [ -n "$theirSub" ] && [ "$theirSub" != "$sub" ] &&
+        ! in_list "$theirSub" "$(hosts_reach "$sub")"; then
+        if [ "$theirSub" = window ]; then
+          fault "$where: ${sub:-the shared host code} may not include the window's room hosts/window/"
+        else
+          fault "$where: ${sub:-the shared host code} may not include the host in hosts/$theirSub/"
+        fi
       fi
     fi
   done < <(grep -n '^#include "' "$file" | sed -E 's/^([0-9]+):#include "([^"]*)".*/\1:\2/')

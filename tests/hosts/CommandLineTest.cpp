@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/CommandLine.h"
+#include "hosts/window/CommandLine.h"
 
 namespace {
 

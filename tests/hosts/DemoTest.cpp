@@ -6,7 +6,6 @@
 
 #include "hosts/Demo.h"
 #include "hosts/KeyFeed.h"
-#include "hosts/Overlay.h"
 
 namespace {
 
@@ -38,20 +37,6 @@ TEST(DemoHandover, NoDemoNoTakeOver) {
   feed.SetSource([] { return std::string("+1"); });
   feed.SetSource(nullptr);
   EXPECT_FALSE(demo::TakeOver(feed));
-}
-
-// The banner lies over the top of the picture and leaves the rest of it to be seen.
-TEST(DemoHandover, TheBannerCoversOnlyTheTopOfThePicture) {
-  std::vector<std::uint32_t> canvas;
-  overlay::Clear(canvas);
-  demo::DrawBanner(canvas);
-  auto opaque = [&](int x, int y) { return (canvas[y * overlay::kWidth + x] >> 24) != 0; };
-  for (int y : {demo::kBannerTop, demo::kBannerBottom - 1})
-    EXPECT_TRUE(opaque(overlay::kWidth / 2, y)) << y;
-  for (int y : {demo::kBannerTop - 1, demo::kBannerBottom, overlay::kHeight - 1}) {
-    for (int x : {0, overlay::kWidth / 2, overlay::kWidth - 1})
-      EXPECT_FALSE(opaque(x, y)) << x << "," << y;
-  }
 }
 
 }  // namespace

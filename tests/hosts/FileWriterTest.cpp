@@ -17,8 +17,8 @@
 
 #include "hosts/AtomicFile.h"
 #include "hosts/Png.h"
-#include "hosts/Settings.h"
 #include "hosts/ToneLog.h"
+#include "hosts/window/Settings.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 

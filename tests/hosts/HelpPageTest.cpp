@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "hosts/HelpPage.h"
-#include "hosts/Overlay.h"
+#include "hosts/window/HelpPage.h"
+#include "hosts/window/Overlay.h"
 #include "ui/MapCells.h"
 #include "world/World.h"
 

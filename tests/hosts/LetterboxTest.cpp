@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/Letterbox.h"
+#include "hosts/window/Letterbox.h"
 
 namespace {
 

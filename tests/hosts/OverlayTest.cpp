@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "hosts/Demo.h"
-#include "hosts/HelpPage.h"
-#include "hosts/Overlay.h"
 #include "hosts/Png.h"
-#include "hosts/SoundSwitch.h"
-#include "hosts/WindowControls.h"
+#include "hosts/window/HelpPage.h"
+#include "hosts/window/Overlay.h"
+#include "hosts/window/SoundSwitch.h"
+#include "hosts/window/WindowControls.h"
 #include "support/PngCompare.h"
 #include "ui/MapCells.h"
 
@@ -85,6 +85,19 @@ overlay::WindowOverlay Shown(bool quit, bool help, bool paused, std::string ques
   what.note = std::move(note);
   what.demo = demo;
   return what;
+}
+
+// The demo's banner lies over the top of the picture and leaves the rest of it to be seen.
+TEST(DemoBanner, CoversOnlyTheTopOfThePicture) {
+  std::vector<std::uint32_t> canvas;
+  overlay::DrawWindowOverlay(canvas, Shown(false, false, false, "", "", true));
+  auto opaque = [&](int x, int y) { return (canvas[y * overlay::kWidth + x] >> 24) != 0; };
+  for (int y : {overlay::kBannerTop, overlay::kBannerBottom - 1})
+    EXPECT_TRUE(opaque(overlay::kWidth / 2, y)) << y;
+  for (int y : {overlay::kBannerTop - 1, overlay::kBannerBottom, overlay::kHeight - 1}) {
+    for (int x : {0, overlay::kWidth / 2, overlay::kWidth - 1})
+      EXPECT_FALSE(opaque(x, y)) << x << "," << y;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

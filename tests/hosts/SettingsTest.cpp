@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/Settings.h"
+#include "hosts/window/Settings.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/SoundSwitch.h"
+#include "hosts/window/SoundSwitch.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/UserDirs.h"
+#include "hosts/window/UserDirs.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "hosts/HostKeys.h"
 #include "hosts/PausableClock.h"
-#include "hosts/WindowControls.h"
+#include "hosts/window/WindowControls.h"
 #include "platform/Host.h"
 #include "platform/Services.h"
 #include "support/Headless.h"

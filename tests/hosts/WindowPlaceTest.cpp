@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "hosts/WindowPlace.h"
+#include "hosts/window/WindowPlace.h"
 
 namespace {
 

@@ -64,7 +64,10 @@ class IncludeRuleTree : public ::testing::Test {
     Write("src/hosts/HostKeys.cpp", "void T() { PushKeystroke(k); }\n");
     Write("src/hosts/sdl/SdlMain.cpp",
           "#include <SDL.h>\n#include \"autopilot/Autopilot.h\"\n#include \"hosts/Machine.h\"\n"
-          "#include \"hosts/sdl/SdlHost.h\"\n#include \"shell/Shell.h\"\n");
+          "#include \"hosts/sdl/SdlHost.h\"\n#include \"hosts/window/Overlay.h\"\n"
+          "#include \"shell/Shell.h\"\n");
+    Write("src/hosts/window/Overlay.cpp",
+          "#include \"hosts/Machine.h\"\n#include \"hosts/window/Overlay.h\"\n");
     Write("src/hosts/web/WebHost.cpp", "#include <emscripten.h>\n#include \"hosts/Machine.h\"\n");
   }
   void TearDown() override { std::filesystem::remove_all(root_); }
@@ -111,10 +114,20 @@ TEST_F(IncludeRuleTree, RefusesEachBreakByName) {
        "shell reaches the machine only through"},
       {"one host into another", "src/hosts/web/WebMain.cpp", "#include \"hosts/sdl/SdlHost.h\"\n",
        "web may not include the host in hosts/sdl/"},
-      {"shared host code into a host", "src/hosts/Overlay.cpp",
+      {"the page into the window's room", "src/hosts/web/WebHost.h",
+       "#include \"hosts/window/Settings.h\"\n",
+       "web may not include the window's room hosts/window/"},
+      {"shared host code into the window's room", "src/hosts/Demo.cpp",
+       "#include \"hosts/window/Overlay.h\"\n",
+       "the shared host code may not include the window's room hosts/window/"},
+      {"the window's room into its host", "src/hosts/window/Letterbox.cpp",
+       "#include \"hosts/sdl/SdlHost.h\"\n", "window may not include the host in hosts/sdl/"},
+      {"SDL in the window's room", "src/hosts/window/Settings.cpp", "#include <SDL.h>\n",
+       "includes SDL outside src/hosts/sdl/"},
+      {"shared host code into a host", "src/hosts/KeyFeed.cpp",
        "#include \"hosts/headless/HeadlessHost.h\"\n",
        "the shared host code may not include the host in hosts/headless/"},
-      {"SDL outside its host", "src/hosts/Letterbox.cpp", "#include <SDL.h>\n",
+      {"SDL outside its host", "src/hosts/FramePacer.cpp", "#include <SDL.h>\n",
        "includes SDL outside src/hosts/sdl/"},
       {"Emscripten outside the page", "src/hosts/sdl/Web.cpp", "#include <emscripten.h>\n",
        "includes Emscripten outside src/hosts/web/"},

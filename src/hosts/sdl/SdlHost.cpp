@@ -15,13 +15,14 @@
 #include "hosts/AtomicFile.h"
 #include "hosts/DataFolders.h"
 #include "hosts/Demo.h"
-#include "hosts/Letterbox.h"
-#include "hosts/Overlay.h"
 #include "hosts/Png.h"
-#include "hosts/UserDirs.h"
-#include "hosts/WindowPlace.h"
+#include "hosts/WaitLoop.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlKeys.h"
+#include "hosts/window/Letterbox.h"
+#include "hosts/window/Overlay.h"
+#include "hosts/window/UserDirs.h"
+#include "hosts/window/WindowPlace.h"
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
 
@@ -376,29 +377,24 @@ std::string SdlHost::DataDirectory() const { return dataDir_; }
 std::vector<std::string> SdlHost::DataFolders() const { return dataFolders_; }
 
 void SdlHost::WaitUntil(double deadline, bool wakeOnKey) {
-  const std::uint64_t keysBefore = keys_.Arrived();
-  // The demo's key due before the deadline ends the wait then, so that the next poll can
-  // type it (as the headless host's wait does).
-  if (wakeOnKey) deadline = keys_.WakeAt(Clock(), deadline);
-  for (;;) {
-    PumpEvents();
-    ThrowIfClosed();
-    WatchSoundAnswer();
-    const double real = RealSeconds();
-    Repeat(real);
-    PresentIfDue(real);
-    // The demo's key typed at the last poll arrives now.
-    if (wakeOnKey) keys_.TypePending();
-    if (wakeOnKey && keys_.Arrived() != keysBefore) return;
-    const double now = Clock();
-    if (now >= deadline) return;
-    double sleep = NextWake(real);
-    if (!controls_.Paused()) sleep = std::min(sleep, deadline - now);
-    // Whole milliseconds, rounded up so that we wake at or just after the deadline.
-    const int ms = std::max(1, static_cast<int>(std::ceil(sleep * 1000.0)));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
-  }
+  WaitLoop(*this, keys_, deadline, wakeOnKey);
+}
+
+double SdlHost::Tend() {
+  PumpEvents();
+  ThrowIfClosed();
+  WatchSoundAnswer();
+  const double real = RealSeconds();
+  Repeat(real);
+  PresentIfDue(real);
+  return real;
+}
+
+void SdlHost::Sleep(double seconds) {
+  // Whole milliseconds, rounded up so that we wake at or just after the deadline.
+  const int ms = std::max(1, static_cast<int>(std::ceil(seconds * 1000.0)));
+  SDL_Event event;
+  if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
 }
 
 void SdlHost::BeforePoll(bool bufferEmpty) {
@@ -452,9 +448,7 @@ void SdlHost::HoldWhilePaused() {
   while (controls_.Paused()) {
     const double real = RealSeconds();
     PresentIfDue(real);
-    const int ms = std::max(1, static_cast<int>(std::ceil(NextWake(real) * 1000.0)));
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, ms) != 0) HandleEvent(event);
+    Sleep(NextWake(real));
     PumpEvents();
     ThrowIfClosed();
   }
@@ -820,8 +814,8 @@ bool SdlHost::DrawChangedBands(std::vector<letterbox::Band>& bands) {
 
 void SdlHost::DrawBannerRows(const std::vector<letterbox::Band>& bands) {
   if (texture_ == nullptr || overlayTexture_ == nullptr || frameH_ <= 0) return;
-  const int top = letterbox_.h * demo::kBannerTop / overlay::kHeight;
-  const int bottom = letterbox_.h * demo::kBannerBottom / overlay::kHeight;
+  const int top = letterbox_.h * overlay::kBannerTop / overlay::kHeight;
+  const int bottom = letterbox_.h * overlay::kBannerBottom / overlay::kHeight;
   // Bands below or above the banner left its rows as they were: the scaled, blended copies
   // of a full-width strip are a dear part of a present, so they are made only when due.
   const bool reached = std::any_of(bands.begin(), bands.end(), [&](const letterbox::Band& b) {
@@ -829,11 +823,11 @@ void SdlHost::DrawBannerRows(const std::vector<letterbox::Band>& bands) {
   });
   if (!reached) return;
   const SDL_Rect to{letterbox_.x, letterbox_.y + top, letterbox_.w, bottom - top};
-  const int frameTop = frameH_ * demo::kBannerTop / overlay::kHeight * scaleY_;
-  const int frameBottom = frameH_ * demo::kBannerBottom / overlay::kHeight * scaleY_;
+  const int frameTop = frameH_ * overlay::kBannerTop / overlay::kHeight * scaleY_;
+  const int frameBottom = frameH_ * overlay::kBannerBottom / overlay::kHeight * scaleY_;
   const SDL_Rect frame{0, frameTop, frameW_ * scaleX_, frameBottom - frameTop};
-  const SDL_Rect banner{0, demo::kBannerTop * overlayScaleY_, overlay::kWidth * overlayScaleX_,
-                        (demo::kBannerBottom - demo::kBannerTop) * overlayScaleY_};
+  const SDL_Rect banner{0, overlay::kBannerTop * overlayScaleY_, overlay::kWidth * overlayScaleX_,
+                        (overlay::kBannerBottom - overlay::kBannerTop) * overlayScaleY_};
   SDL_RenderCopy(renderer_, texture_, &frame, &to);
   SDL_RenderCopy(renderer_, overlayTexture_, &banner, &to);
 }

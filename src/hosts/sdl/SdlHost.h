@@ -24,23 +24,24 @@
 #include <utility>
 #include <vector>
 
-#include "hosts/CommandLine.h"
 #include "hosts/FramePacer.h"
 #include "hosts/HostKeys.h"
-#include "hosts/Letterbox.h"
 #include "hosts/PausableClock.h"
-#include "hosts/Settings.h"
 #include "hosts/ShownPicture.h"
-#include "hosts/SoundSwitch.h"
 #include "hosts/Typematic.h"
-#include "hosts/WindowControls.h"
-#include "hosts/WindowPlace.h"
+#include "hosts/WaitLoop.h"
+#include "hosts/window/CommandLine.h"
+#include "hosts/window/Letterbox.h"
+#include "hosts/window/Settings.h"
+#include "hosts/window/SoundSwitch.h"
+#include "hosts/window/WindowControls.h"
+#include "hosts/window/WindowPlace.h"
 #include "platform/Host.h"
 
 class Ega;
 class SdlAudio;
 
-class SdlHost : public Host {
+class SdlHost : public Host, private WaitingHost {
  public:
   explicit SdlHost(const LaunchOptions& options);
   ~SdlHost() override;
@@ -145,7 +146,14 @@ class SdlHost : public Host {
   bool dropText_ = false;              // the text of an operating-system repeat is not typed
   SDL_Scancode pendingTextKey_ = SDL_SCANCODE_UNKNOWN;  // key whose text event is due
 
-  double RealSeconds() const;
+  // The waits (WaitLoop).
+  double RealSeconds() const override;
+  double GameSeconds() override { return Clock(); }
+  double Tend() override;
+  double NextWake(double now) const override;
+  bool Paused() const override { return controls_.Paused(); }
+  void Sleep(double seconds) override;
+
   void Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats);
   void HandleEvent(const SDL_Event& event);
   void HandleWindowEvent(const SDL_WindowEvent& event);
@@ -183,8 +191,6 @@ class SdlHost : public Host {
   bool fitPending_ = false;
   std::string OverlayWanted(double now) const;
   void UpdateOverlay(const std::string& wanted);
-  // Seconds from now until something the wait must wake for (repeat, frame, blink, note).
-  double NextWake(double now) const;
   void ThrowIfClosed() const;
   void DestroyTextures();
 };

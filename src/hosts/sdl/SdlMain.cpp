@@ -12,11 +12,11 @@
 
 #include "autopilot/Autopilot.h"
 #include "hosts/AtomicFile.h"
-#include "hosts/CommandLine.h"
-#include "hosts/HelpPage.h"
 #include "hosts/Machine.h"
 #include "hosts/sdl/SdlAudio.h"
 #include "hosts/sdl/SdlHost.h"
+#include "hosts/window/CommandLine.h"
+#include "hosts/window/HelpPage.h"
 #include "shell/Shell.h"
 #include "state/GameState.h"
 #include "ui/MapCells.h"

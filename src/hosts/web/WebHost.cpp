@@ -8,6 +8,7 @@
 
 #include "hosts/Demo.h"
 #include "hosts/Keystrokes.h"
+#include "hosts/WaitLoop.h"
 #include "hosts/web/DomKeys.h"
 #include "platform/Ega.h"
 #include "platform/ToneQueue.h"
@@ -163,24 +164,15 @@ void WebHost::SetKeySource(std::function<std::string()> source) {
 }
 
 void WebHost::WaitUntil(double deadline, bool wakeOnKey) {
-  const std::uint64_t keysBefore = keys_.Arrived();
-  // The demo's key due before the deadline ends the wait then, so that the next poll can
-  // type it (as the headless host's wait does).
-  if (wakeOnKey) deadline = keys_.WakeAt(Now(), deadline);
-  for (;;) {
-    const double real = RealSeconds();
-    Repeat(real);
-    FeedSpeaker();
-    PresentIfDue(real);
-    // The demo's key typed at the last poll arrives now.
-    if (wakeOnKey) keys_.TypePending();
-    if (wakeOnKey && keys_.Arrived() != keysBefore) return;
-    const double now = Now();
-    if (now >= deadline) return;
-    double sleep = NextWake(real);
-    if (!Paused()) sleep = std::min(sleep, deadline - now);
-    Sleep(sleep);
-  }
+  WaitLoop(*this, keys_, deadline, wakeOnKey);
+}
+
+double WebHost::Tend() {
+  const double real = RealSeconds();
+  Repeat(real);
+  FeedSpeaker();
+  PresentIfDue(real);
+  return real;
 }
 
 void WebHost::BeforePoll(bool bufferEmpty) {

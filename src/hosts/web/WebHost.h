@@ -22,13 +22,14 @@
 #include "hosts/ShownPicture.h"
 #include "hosts/ToneRenderer.h"
 #include "hosts/Typematic.h"
+#include "hosts/WaitLoop.h"
 #include "platform/Host.h"
 
 class Ega;
 class ToneQueue;
 struct DomKey;
 
-class WebHost : public Host {
+class WebHost : public Host, private WaitingHost {
  public:
   // `seed` is the seed the page forces (its ?seed=N), or -1.
   explicit WebHost(int seed);
@@ -103,15 +104,19 @@ class WebHost : public Host {
   std::unique_ptr<ToneRenderer> renderer_;
   std::vector<float> audio_;
 
-  double RealSeconds() const;
-  bool Paused() const { return away_ || playerPaused_; }
+  // The waits (WaitLoop).
+  double RealSeconds() const override;
+  double GameSeconds() override { return Now(); }
+  double Tend() override;
+  double NextWake(double now) const override;
+  bool Paused() const override { return away_ || playerPaused_; }
+  void Sleep(double seconds) override;
+
   void SyncPause();
   void Type(const std::string& keystroke);
   void Repeat(double now);
   void FeedSpeaker();
   void PresentIfDue(double now);
   void Present(double now, bool blink);
-  double NextWake(double now) const;
-  void Sleep(double seconds);
   void HoldWhilePaused();
 };

@@ -1,4 +1,4 @@
-#include "hosts/Settings.h"
+#include "hosts/window/Settings.h"
 
 #include <charconv>
 #include <filesystem>
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "hosts/AtomicFile.h"
-#include "hosts/CommandLine.h"
+#include "hosts/window/CommandLine.h"
 #include "platform/Quoted.h"
 
 namespace {

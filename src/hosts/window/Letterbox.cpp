@@ -1,4 +1,4 @@
-#include "hosts/Letterbox.h"
+#include "hosts/window/Letterbox.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hosts/SoundSwitch.h"
+#include "hosts/window/SoundSwitch.h"
 
 void SoundSwitch::Answered(bool sound, bool byPlayer) {
   answered_ = true;

@@ -1,4 +1,4 @@
-#include "hosts/WindowControls.h"
+#include "hosts/window/WindowControls.h"
 
 KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
   // The quit question takes the next key: Y ends the program, any other key (N, Enter, Esc,

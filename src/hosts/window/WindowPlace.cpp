@@ -1,4 +1,4 @@
-#include "hosts/WindowPlace.h"
+#include "hosts/window/WindowPlace.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "hosts/CommandLine.h"
+#include "hosts/window/CommandLine.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "hosts/UserDirs.h"
+#include "hosts/window/UserDirs.h"
 
 #include <filesystem>
 #include <fstream>

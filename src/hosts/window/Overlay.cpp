@@ -1,9 +1,9 @@
-#include "hosts/Overlay.h"
+#include "hosts/window/Overlay.h"
 
 #include <algorithm>
 
 #include "hosts/Demo.h"
-#include "hosts/WindowControls.h"
+#include "hosts/window/WindowControls.h"
 #include "platform/Cp437.h"
 #include "platform/Glyphs.h"
 
@@ -85,9 +85,9 @@ void DrawWindowOverlay(std::vector<std::uint32_t>& canvas, const WindowOverlay& 
   } else if (what.paused) {
     DrawBox(canvas, PausedLines(), 0, true);
   } else if (what.demo) {
-    demo::DrawBanner(canvas);
+    DrawBox(canvas, {demo::kBanner}, kBannerRow, true);
   }
-  if (!what.note.empty()) DrawBox(canvas, {what.note}, what.demo ? demo::kBannerRow + 4 : 2);
+  if (!what.note.empty()) DrawBox(canvas, {what.note}, what.demo ? kBannerRow + 4 : 2);
 }
 
 }  // namespace overlay

@@ -22,6 +22,13 @@ void Clear(std::vector<std::uint32_t>& canvas);
 void DrawBox(std::vector<std::uint32_t>& canvas, const std::vector<std::string>& lines, int row,
              bool centred = false);
 
+// The demo's banner (`demo::kBanner`), centred near the top of the picture at text row
+// `kBannerRow`. It covers the canvas rows [kBannerTop, kBannerBottom): a text row and half a
+// row above and below it.
+constexpr int kBannerRow = 2;
+constexpr int kBannerTop = (kBannerRow - 1) * 14 - 7;
+constexpr int kBannerBottom = kBannerRow * 14 + 7;
+
 // What the window lays over the frame.
 struct WindowOverlay {
   bool quit = false;  // the quit question (before the help and the pause box)

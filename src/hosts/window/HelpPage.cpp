@@ -1,4 +1,4 @@
-#include "hosts/HelpPage.h"
+#include "hosts/window/HelpPage.h"
 
 #include <array>
 
