@@ -161,11 +161,7 @@ TEST(ItemReader, ALongBadNumberIsShownCutShort) {
 
 class LoadDataFileTest : public HeadlessTest {
  protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = const_cast<LoadDataFileTest*>(this)->ScratchDir();
-    return c;
-  }
+  void SetUp() override { Restart({.dataDir = ScratchDir()}); }
   void Write(const std::string& text) {
     std::ofstream(ScratchDir() + "/BOTLAB.DAT", std::ios::binary) << text;
   }

@@ -115,13 +115,8 @@ TEST(ParsePictureFile, RefusesBrokenFiles) {
   }
 }
 
-class PictureLoadTest : public HeadlessTest {
+class PictureLoadTest : public HeadlessWith<kBuiltData> {
  protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = BuiltDataDir();
-    return c;
-  }
   // The source of the built picture, one palette index per pixel.
   static std::vector<std::string> Source() {
     std::ifstream in(std::string(BOTLAB_SOURCE_DIR) + "/data/picture.txt");
@@ -224,14 +219,10 @@ class LargestPictureTest : public HeadlessTest, public ::testing::WithParamInter
   std::string Dir() const {
     return ::testing::TempDir() + "botlab-largest-picture-" + std::to_string(GetParam());
   }
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = Dir();
-    return c;
-  }
 };
 
 TEST_P(LargestPictureTest, LoadsWhole) {
+  Restart({.dataDir = Dir()});
   std::vector<std::uint8_t> file = PictureFile(72, 111);
   ASSERT_EQ(file.size(), 4007u);
   file.resize(file.size() + static_cast<std::size_t>(GetParam()), 0xEE);

@@ -13,15 +13,10 @@
 
 namespace {
 
-class RoundSetUpTest : public HeadlessTest {
+class RoundSetUpTest : public HeadlessWith<kBuiltData> {
  protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = BuiltDataDir();
-    return c;
-  }
   void SetUp() override {
-    HeadlessTest::SetUp();
+    HeadlessWith::SetUp();
     ASSERT_EQ(LoadDataFile(), "");
     SetUpDisplay();
   }

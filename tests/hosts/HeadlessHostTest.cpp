@@ -15,13 +15,10 @@ namespace {
 
 constexpr double kStep = 0.001;  // the default cost of an empty poll
 
-class HeadlessHostTest : public HeadlessTest {
+const HeadlessConfig kHundredSeconds{.untilSeconds = 100.0};
+
+class HeadlessHostTest : public HeadlessWith<kHundredSeconds> {
  protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.untilSeconds = 100.0;
-    return c;
-  }
   // Polls the way a prompt does (look, rest until the next tick or key) until a key comes;
   // returns it with the elapsed time at which it was read.
   std::pair<std::string, double> WaitForKey() {
@@ -205,15 +202,8 @@ TEST_F(HeadlessHostTest, BadScriptTokensAreRefused) {
 // The round clock: set once, forward, when the display turns from the title to the
 // play-field (not at a play-field shown before the title), with the sounding note moved
 // along; the run's limit does not count the jump, and a second already passed is refused.
-class RoundClockTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.untilSeconds = 200.0;
-    c.roundClockSeconds = 36120.0;
-    return c;
-  }
-};
+const HeadlessConfig kRoundClock{.untilSeconds = 200.0, .roundClockSeconds = 36120.0};
+using RoundClockTest = HeadlessWith<kRoundClock>;
 
 TEST_F(RoundClockTest, SetWhenTheRoundSetUpBegins) {
   host().WatchMachine(&ega(), &tones());

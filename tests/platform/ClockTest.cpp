@@ -20,16 +20,10 @@ const std::vector<ClockCase> kClockCases = {
     {86399.8, 1573039}, {86399.9, 0}, {86400.0, 2}, {86401.0, 20}, {172800.0, 5},
 };
 
-class ClockAt : public HeadlessTest, public ::testing::WithParamInterface<ClockCase> {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.startSeconds = GetParam().now;
-    return c;
-  }
-};
+class ClockAt : public HeadlessTest, public ::testing::WithParamInterface<ClockCase> {};
 
 TEST_P(ClockAt, ShowsWholeTicksAndWrapsAtMidnight) {
+  Restart({.startSeconds = GetParam().now});
   const double ticks = static_cast<double>(ReadClock()) * kTicksPerSecond;
   // Single precision near 86400 s is good to about 0.008 s, a seventh of a tick.
   EXPECT_NEAR(ticks, static_cast<double>(GetParam().expectedTicks), 0.15);
@@ -40,15 +34,8 @@ INSTANTIATE_TEST_SUITE_P(Times, ClockAt, ::testing::ValuesIn(kClockCases), [](co
   return "At" + casenames::Number(p.now);
 });
 
-class ClockTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.startSeconds = 86398.0;
-    c.untilSeconds = 10.0;
-    return c;
-  }
-};
+const HeadlessConfig kAcrossMidnight{.startSeconds = 86398.0, .untilSeconds = 10.0};
+using ClockTest = HeadlessWith<kAcrossMidnight>;
 
 // Waiting tick by tick across midnight: every wait ends at the start of the next tick, the
 // reading grows by exactly one tick, and runs back to 0 once, at the day's last tick.
@@ -89,14 +76,8 @@ TEST_F(ClockTest, PauseMovesTheVirtualClockByItsLength) {
 
 // Early in the day many tick boundaries, divided out and multiplied back, fall a hair short
 // of their tick (tick 77 is the first); a wait must still land inside the tick it wants.
-class EarlyClockTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.startSeconds = 4.0;
-    return c;
-  }
-};
+const HeadlessConfig kEarlyClock{.startSeconds = 4.0};
+using EarlyClockTest = HeadlessWith<kEarlyClock>;
 
 TEST_F(EarlyClockTest, EveryWaitAdvancesExactlyOneTick) {
   long previous = std::lround(ReadClock() * kTicksPerSecond);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/Host.h"
 #include "platform/Services.h"
 #include "support/Headless.h"
 
@@ -80,14 +79,8 @@ TEST_F(ServicesTest, FailedDrawingDrawsNothing) {
   EXPECT_EQ(errNum, ErrorCode::IllegalFunctionCall);
 }
 
-class NoPlayDisplayTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.playDisplay = false;
-    return c;
-  }
-};
+const HeadlessConfig kNoPlayDisplay{.playDisplay = false};
+using NoPlayDisplayTest = HeadlessWith<kNoPlayDisplay>;
 
 TEST_F(NoPlayDisplayTest, ThePlayDisplayCannotBeSet) {
   int errNum = 0;
@@ -100,20 +93,11 @@ TEST_F(NoPlayDisplayTest, ThePlayDisplayCannotBeSet) {
   RemoveErrorPolicy();
 }
 
-class DataFileTest : public HeadlessTest {
- protected:
-  void UseDataDir(const std::string& dir) {
-    HeadlessConfig c;
-    c.dataDir = dir;
-    host_ = std::make_unique<HeadlessHost>(c);
-    InstallHost(host_.get(), &ega(), &tones());
-  }
-  std::unique_ptr<HeadlessHost> host_;
-};
+using DataFileTest = HeadlessTest;
 
 TEST_F(DataFileTest, FilesAreReadWholeAndUnchanged) {
   const std::string dir = ScratchDir();
-  UseDataDir(dir);
+  Restart({.dataDir = dir});
   struct Case {
     std::string name;
     std::string content;
@@ -136,7 +120,7 @@ TEST_F(DataFileTest, FilesAreReadWholeAndUnchanged) {
 
 TEST_F(DataFileTest, ReadsNoMoreThanItsLimit) {
   const std::string dir = ScratchDir();
-  UseDataDir(dir);
+  Restart({.dataDir = dir});
   // Longer than the blocks the file is read in, so that a limit inside the second block
   // and one past the end are both met.
   std::string content(200 * 1024, 'a');
@@ -153,7 +137,7 @@ TEST_F(DataFileTest, ReadsNoMoreThanItsLimit) {
 TEST_F(DataFileTest, AFolderIsNoFile) {
   const std::string dir = ScratchDir();
   std::filesystem::create_directory(dir + "/BOTLAB.DAT");
-  UseDataDir(dir);
+  Restart({.dataDir = dir});
   std::vector<std::uint8_t> bytes;
   EXPECT_FALSE(ReadDataFile("BOTLAB.DAT", bytes, 100));
 }

@@ -32,17 +32,14 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
-class PlayTest : public HeadlessTest {
- public:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = BuiltDataDir();
-    c.untilSeconds = 4 * 3600.0;
-    return c;
-  }
+// The built data and four hours of virtual time, room for any round of these tests.
+inline const HeadlessConfig kPlayRun{.dataDir = HeadlessTest::BuiltDataDir(),
+                                     .untilSeconds = 4 * 3600.0};
 
+class PlayTest : public HeadlessWith<kPlayRun> {
+ public:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    HeadlessWith::SetUp();
     play::SetInvariantMode(play::InvariantMode::Record);
   }
 

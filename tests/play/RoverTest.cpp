@@ -471,16 +471,9 @@ namespace {
 
 // The whole program on seed 78 with a key script in which the Rover, riding a lift, takes
 // the player's box: every box stays in exactly one place for the whole minute.
-class RoverTakesFromALiftRun : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.seed = 78;
-    c.dataDir = BuiltDataDir();
-    c.untilSeconds = 60;
-    return c;
-  }
-};
+const HeadlessConfig kSeed78{
+    .seed = 78, .dataDir = HeadlessTest::BuiltDataDir(), .untilSeconds = 60};
+using RoverTakesFromALiftRun = HeadlessWith<kSeed78>;
 
 TEST_F(RoverTakesFromALiftRun, KeepsAllEightBoxes) {
   play::SetInvariantMode(play::InvariantMode::Record);

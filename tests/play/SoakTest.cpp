@@ -34,17 +34,13 @@ std::string RandomScript(std::mt19937& random, int keys) {
   return script + "W A Esc Esc";
 }
 
-class Soak : public PlayTest, public ::testing::WithParamInterface<bool> {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c = PlayTest::config();
-    c.untilSeconds = SoakSeeds() * 3 * 3600.0;  // an hour of play per round is plenty
-    return c;
-  }
-};
+class Soak : public PlayTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
   const bool ownMap = GetParam();
+  HeadlessConfig soak = kPlayRun;
+  soak.untilSeconds = SoakSeeds() * 3 * 3600.0;  // an hour of play per round is plenty
+  Restart(soak);
   std::uint64_t passes = 0;  // for the trace
   play::SetPassHook([&passes] { ++passes; });
   struct Unhook {

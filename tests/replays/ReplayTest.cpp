@@ -587,21 +587,15 @@ std::string OutcomeOf(const GameState& g) {
   return "gave up";
 }
 
-class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Replay> {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.seed = GetParam().seed;
-    c.dataDir = BuiltDataDir();
-    c.untilSeconds = GetParam().untilSeconds;
-    c.playDisplay = GetParam().playDisplay;
-    if (GetParam().roundClock) c.roundClockSeconds = kRoundClock;
-    return c;
-  }
-};
+class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Replay> {};
 
 TEST_P(ReplayTest, ReplaysAsStored) {
   const Replay& replay = GetParam();
+  Restart({.seed = replay.seed,
+           .dataDir = BuiltDataDir(),
+           .playDisplay = replay.playDisplay,
+           .untilSeconds = replay.untilSeconds,
+           .roundClockSeconds = replay.roundClock ? kRoundClock : -1});
   const fs::path stored = fs::path(BOTLAB_SOURCE_DIR) / "tests" / "replays" / replay.name;
   const std::string keys = ReadFile((stored / "keys").string());
   ASSERT_FALSE(keys.empty()) << "no key script " << (stored / "keys");

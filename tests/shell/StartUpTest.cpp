@@ -31,15 +31,9 @@ bool TextScreenBlankBut(const Ega& ega, int exceptRow) {
 
 // ---- No play display --------------------------------------------------------------------------
 
-class NoPlayDisplayTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.playDisplay = false;
-    c.dataDir = "no-such-directory";  // reading any file would end in a data-file error
-    return c;
-  }
-};
+// Reading any file would end in a data-file error.
+const HeadlessConfig kNoPlayDisplay{.dataDir = "no-such-directory", .playDisplay = false};
+using NoPlayDisplayTest = HeadlessWith<kNoPlayDisplay>;
 
 // Nothing but the flashed message and the warning; no file is read.
 TEST_F(NoPlayDisplayTest, EndsThroughEndProgramWithTheFlashedMessage) {
@@ -119,12 +113,7 @@ TEST_F(ErrorPolicyTest, RecordsTheFailureAndCarriesOn) {
 
 class DataFileTest : public HeadlessTest {
  protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = const_cast<DataFileTest*>(this)->ScratchDir();
-    c.untilSeconds = 600;
-    return c;
-  }
+  void SetUp() override { Restart({.dataDir = ScratchDir(), .untilSeconds = 600}); }
   void CopyBuilt(const std::string& name) {
     std::filesystem::copy_file(BuiltDataDir() + "/" + name, ScratchDir() + "/" + name);
   }

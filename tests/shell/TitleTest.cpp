@@ -12,17 +12,12 @@
 
 namespace {
 
-class TitleRunTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.dataDir = BuiltDataDir();
-    c.seed = 7;
-    c.untilSeconds = untilSeconds_;
-    return c;
-  }
-  double untilSeconds_ = 60;
-};
+// The whole program on the built data and a fixed seed, for `untilSeconds` of virtual time.
+HeadlessConfig TitleRun(double untilSeconds) {
+  return {.seed = 7, .dataDir = HeadlessTest::BuiltDataDir(), .untilSeconds = untilSeconds};
+}
+const HeadlessConfig kTitleRun = TitleRun(60);
+using TitleRunTest = HeadlessWith<kTitleRun>;
 
 // ---- The words and the walker -------------------------------------------------------------
 
@@ -153,9 +148,7 @@ class SoundAnswerTest : public TitleRunTest, public ::testing::WithParamInterfac
   // Runs to the end of the program; returns the tone events scheduled up to the answer and
   // leaves the later ones in `after`.
   std::vector<ToneEvent> Run(const std::string& answer, std::vector<ToneEvent>& after) {
-    untilSeconds_ = 600;
-    TearDown();
-    SetUp();
+    Restart(TitleRun(600));
     // The last look at the tone log while the title is up: nothing is queued between the
     // last empty poll of the question and the answer.
     std::size_t atAnswer = 0;
@@ -222,9 +215,7 @@ TEST_F(TitleRunTest, EscShowsOnlyBuildAnother) {
 // A yes after Esc at the title plays a round without setting up the display: it keeps the
 // default palette.
 TEST_F(TitleRunTest, EscThenYesPlaysInTheDefaultPalette) {
-  untilSeconds_ = 120;
-  TearDown();
-  SetUp();
+  Restart(TitleRun(120));
   bool played = false;
   host().SetTimeHook([&](double, double) {
     if (G.PlayerRow > 0) played = true;

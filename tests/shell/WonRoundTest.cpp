@@ -41,15 +41,8 @@ struct EndScreen {
   std::vector<std::uint8_t> picture;
 };
 
-class WonRoundTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.seed = kSeed;
-    c.dataDir = BuiltDataDir();
-    return c;
-  }
-};
+const HeadlessConfig kWonRound{.seed = kSeed, .dataDir = HeadlessTest::BuiltDataDir()};
+using WonRoundTest = HeadlessWith<kWonRound>;
 
 TEST_F(WonRoundTest, TheAutopilotsKeysWinARoundAndYesBuildsAnother) {
   // Two rounds: the autopilot answers " Build another" with yes after the first; the test

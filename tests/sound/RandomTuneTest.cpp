@@ -32,17 +32,14 @@ std::vector<PhraseNote> Phrase(const std::string& text, std::size_t from) {
   return out;
 }
 
-class RandomTuneTest : public HeadlessTest {
+// Room for a few thousand phrases of virtual time.
+const HeadlessConfig kLongRun{.untilSeconds = 40000};
+
+class RandomTuneTest : public HeadlessWith<kLongRun> {
  protected:
   void SetUp() override {
-    HeadlessTest::SetUp();
+    HeadlessWith::SetUp();
     TunePrev() = 0;
-  }
-  // Room for a few thousand phrases of virtual time.
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.untilSeconds = 40000;
-    return c;
   }
 };
 

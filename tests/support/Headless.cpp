@@ -9,9 +9,11 @@
 
 #include "shell/Shell.h"
 
+const HeadlessConfig kBuiltData{.dataDir = BOTLAB_BUILD_DIR};
+
 void HeadlessTest::SetUp() {
-  machine_.reset();  // a test may set up afresh without tearing down first
-  host_ = std::make_unique<HeadlessHost>(config());
+  machine_.reset();  // Restart builds afresh without tearing down first
+  host_ = std::make_unique<HeadlessHost>(config_);
   machine_ = std::make_unique<Machine>(*host_);
   // What lives for a whole run of the program starts afresh for every test.
   ResetProgram();
@@ -27,7 +29,10 @@ void HeadlessTest::TearDown() {
   }
 }
 
-HeadlessConfig HeadlessTest::config() const { return HeadlessConfig{}; }
+void HeadlessTest::Restart(HeadlessConfig config) {
+  config_ = std::move(config);
+  HeadlessTest::SetUp();
+}
 
 Machine::Ending HeadlessTest::RunWholeProgram() { return machine_->Run(RunProgram); }
 

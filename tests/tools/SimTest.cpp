@@ -552,16 +552,9 @@ TEST_F(SimTest, DataFileFaultsEndWithTheirExitCodeAndMessage) {
 
 // The same start on a machine without the play display, run in this process so that the
 // text display and the game state can be looked at directly.
-class NoPlayDisplayRunTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.playDisplay = false;
-    c.dataDir = "/nonexistent-botlab-data";
-    c.untilSeconds = 60;
-    return c;
-  }
-};
+const HeadlessConfig kNoPlayDisplay{
+    .dataDir = "/nonexistent-botlab-data", .playDisplay = false, .untilSeconds = 60};
+using NoPlayDisplayRunTest = HeadlessWith<kNoPlayDisplay>;
 
 TEST_F(NoPlayDisplayRunTest, EndsThroughTheEndPathWithoutReadingFiles) {
   EXPECT_EQ(RunWholeProgram(), (Machine::Ending{0, EndedBy::EndProgram}));
@@ -576,25 +569,17 @@ TEST_F(NoPlayDisplayRunTest, EndsThroughTheEndPathWithoutReadingFiles) {
 
 // A map the loader just accepts, with exactly the eight free floor cells the boxes need:
 // the whole program opens a round on it and the opening puts one box in each of them.
-class EightFreeCellsRunTest : public HeadlessTest {
- protected:
-  static std::string Dir() { return ::testing::TempDir() + "botlab-eight-free-cells"; }
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.seed = 7;
-    c.dataDir = Dir();
-    c.untilSeconds = 60;
-    return c;
-  }
-};
+std::string EightFreeCellsDir() { return ::testing::TempDir() + "botlab-eight-free-cells"; }
+const HeadlessConfig kEightFreeCells{.seed = 7, .dataDir = EightFreeCellsDir(), .untilSeconds = 60};
+using EightFreeCellsRunTest = HeadlessWith<kEightFreeCells>;
 
 TEST_F(EightFreeCellsRunTest, TheOpeningPutsABoxInEachFreeCell) {
-  std::filesystem::remove_all(Dir());
-  std::filesystem::create_directories(Dir());
-  std::filesystem::copy_file(BuiltDataDir() + "/BOTLAB.DWG", Dir() + "/BOTLAB.DWG");
-  WriteMapWithFreeCells(Dir() + "/BOTLAB.DAT", 8);
+  std::filesystem::remove_all(EightFreeCellsDir());
+  std::filesystem::create_directories(EightFreeCellsDir());
+  std::filesystem::copy_file(BuiltDataDir() + "/BOTLAB.DWG", EightFreeCellsDir() + "/BOTLAB.DWG");
+  WriteMapWithFreeCells(EightFreeCellsDir() + "/BOTLAB.DAT", 8);
   datafile::DataFileContent content;
-  const std::string written = ReadFile(Dir() + "/BOTLAB.DAT");
+  const std::string written = ReadFile(EightFreeCellsDir() + "/BOTLAB.DAT");
   ASSERT_EQ(datafile::ParseDataFile({written.begin(), written.end()}, content), "");
   const std::vector<maprules::Cell> free = maprules::BoxCells(content.rows);
   ASSERT_EQ(free.size(), 8u);
@@ -621,7 +606,7 @@ TEST_F(EightFreeCellsRunTest, TheOpeningPutsABoxInEachFreeCell) {
   }
   std::sort(digits.begin(), digits.end());
   EXPECT_EQ(digits, "12345678") << "the free cells read \"" << boxes << "\"";
-  std::filesystem::remove_all(Dir());
+  std::filesystem::remove_all(EightFreeCellsDir());
 }
 
 }  // namespace

@@ -16,14 +16,8 @@ long TickIndex(HeadlessHost& host) {
 
 // Near midnight the single-precision clock is coarse; the tick counts below are worked out
 // for a clock a little after midnight, where readings are exact to 0.0001 s.
-class EarlyClockTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.startSeconds = 100.02;
-    return c;
-  }
-};
+const HeadlessConfig kEarlyClock{.startSeconds = 100.02};
+using EarlyClockTest = HeadlessWith<kEarlyClock>;
 
 struct TickCase {
   double seconds;
@@ -104,14 +98,8 @@ TEST_F(EarlyClockTest, FirstPaceTickAfterProgramStartReturnsAtOnce) {
   EXPECT_EQ(host().Elapsed(), before);
 }
 
-class MidnightTest : public HeadlessTest {
- protected:
-  HeadlessConfig config() const override {
-    HeadlessConfig c;
-    c.startSeconds = 86400.0 - 0.3;
-    return c;
-  }
-};
+const HeadlessConfig kBeforeMidnight{.startSeconds = 86400.0 - 0.3};
+using MidnightTest = HeadlessWith<kBeforeMidnight>;
 
 // The clock runs back to 0 at midnight: the difference jumps, the wait ends at the wrap.
 TEST_F(MidnightTest, WaitSecondsEndsAtTheWrap) {

@@ -28,11 +28,11 @@
 struct HeadlessConfig {
   std::int64_t seed = -1;  // forced random seed 0 to 2^32 - 1, or -1 for the clock's
   std::string dataDir = ".";
-  std::vector<std::string> dataFolders;  // every folder searched, for the message; {} for dataDir
-  bool playDisplay = true;               // false: the 640 x 350 display cannot be set
-  double startSeconds = 36000.0;         // virtual clock at start, seconds after midnight
-  double untilSeconds = 3600.0;          // virtual seconds the run may last (then TimeUp)
-  double pollStepSeconds = 0.001;        // virtual time one empty keyboard poll costs
+  std::vector<std::string> dataFolders{};  // every folder searched, for the message; {}: dataDir
+  bool playDisplay = true;                 // false: the 640 x 350 display cannot be set
+  double startSeconds = 36000.0;           // virtual clock at start, seconds after midnight
+  double untilSeconds = 3600.0;            // virtual seconds the run may last (then TimeUp)
+  double pollStepSeconds = 0.001;          // virtual time one empty keyboard poll costs
   // Seconds after midnight the clock is set to when the first round's set-up begins, or
   // negative to leave the clock alone; needs WatchMachine.
   double roundClockSeconds = -1;
