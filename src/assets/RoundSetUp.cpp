@@ -20,12 +20,12 @@ void SetUpRound() {
   G.BatteryRow = cells::kStockFirstRow;
   G.BatteryLeft = cells::kStockBatteriesPerRow;
   for (int slot = 1; slot <= 4; ++slot) G.CarriedBox(slot) = "";
-  G.StockLock = "";
+  G.StockLock = kNotLocked;
   G.PartsFitted = 0;
   G.RobotState = kRobotIncomplete;
   G.Score = 0;
   G.Stash.Fill("");
-  G.MachineStatus.Fill("");
+  G.MachineStatus.Fill(kNoStatus);
   SetColour(15, 0);
 
   // The map, printed over whatever the screen holds.

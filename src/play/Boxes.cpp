@@ -33,18 +33,18 @@ void PickUpBox() {
 
   if (G.KeyCode == keys::kUp) {
     if (CanCarryMore()) {
-      G.MoveResult = 1;
+      G.MoveResult = kGo;
       PushCarried(G.BoxPart);
       PutBlock(cells::CellLeftX(G.CellCol), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
                PutMode::Xor);
     } else {
       G.KeyCode = 0;
-      G.MoveResult = 0;
+      G.MoveResult = kStay;
       ShowCarryLimit();
     }
   } else {
     G.KeyCode = 0;
-    G.MoveResult = 0;
+    G.MoveResult = kStay;
   }
   G.MessageTimer = 1;
 }
@@ -73,59 +73,61 @@ void TakeFromStash() {
     }
   }
   G.KeyCode = 0;
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.MessageTimer = 1;
 }
 
 void PutBoxDown() {
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.BoxPart = "";
   G.LoopIndex = 5;
 
   if (G.BoxesCarried == 0) {
-    G.MoveResult = 3;
+    G.MoveResult = kNoBox;
   } else {
     if (G.PlayerCol < cells::kShaftDoorLeftCol &&
         MapText(G.PlayerRow, G.PlayerCol - 2) == cells::kEmpty)
-      G.MoveResult = 1;
+      G.MoveResult = kPutLeft;
     if (G.PlayerCol > cells::kShaftDoorRightCol &&
         MapText(G.PlayerRow, G.PlayerCol + 2) == cells::kEmpty)
-      G.MoveResult = 2;
-    if (G.MoveResult != 0) {
+      G.MoveResult = kPutRight;
+    if (G.MoveResult != kStay) {
       // Never onto a lift, into the shaft or onto the stock-room door cell.
       int side = G.PlayerCol < cells::kShaftCol ? -2 : +2;
       std::string letter;
       FindLiftAt(G.PlayerRow, G.PlayerCol + side, G.LiftNo, letter);
-      if (G.LiftNo != 0) G.MoveResult = 0;
+      if (G.LiftNo != 0) G.MoveResult = kStay;
     }
-    if (G.MoveResult > 0) play::FindTopBox(true);
+    if (G.MoveResult != kStay) play::FindTopBox(true);
   }
 
   TickMessageLine();
   switch (G.MoveResult) {
-    case 0:
+    case kStay:
       play::MessageAt(25, 4, 14);
       PrintText(" Can't put Box down there!     ");
       PlayWarning(G.SoundSetting);
       break;
-    case 1:
+    case kPutLeft:
       PutBlock(cells::CellLeftX(G.PlayerCol - 2), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
                PutMode::Xor);
       WriteMap(G.PlayerRow, G.PlayerCol - 2, G.BoxPart);
       break;
-    case 2:
+    case kPutRight:
       PutBlock(cells::CellLeftX(G.PlayerCol + 2), cells::BoxSpriteY(G.PlayerRow), G.BoxSprite,
                PutMode::Xor);
       WriteMap(G.PlayerRow, G.PlayerCol + 2, G.BoxPart);
       break;
-    case 3:
+    case kNoBox:
       play::MessageAt(25, 4, 14);
       PrintText(" You don't have a Box! ");
       PlayWarning(G.SoundSetting);
       break;
+    default:
+      break;
   }
   G.KeyText = "";
   G.KeyCode = 0;
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.MessageTimer = 1;
 }

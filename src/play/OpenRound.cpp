@@ -24,9 +24,9 @@ constexpr int kDrawsBeforeScan = 100 * 10 * 40;
 // One draw of a random cell for box `part`: true when the cell is blank and no lift, shaft
 // or door cell. Every draw settles the part's state anew and leaves the lift it met in LiftNo.
 bool DrawBoxCell(int part, int& row, int& col) {
-  G.MoveResult = 1;
+  G.MoveResult = kGo;
   G.BoxPart = std::string(1, static_cast<char>('0' + part));
-  G.PartStatus(part) = Rnd() > 0.8 ? "Broke" : "Ok";
+  G.PartStatus(part) = Rnd() > 0.8 ? kBroke : kOk;
   do {
     row = static_cast<int>(RoundHalfEven(Rnd() * 27));
   } while (row % 2 == 0 || row < cells::kTopRow || row > cells::kGroundRow);
@@ -38,8 +38,8 @@ bool DrawBoxCell(int part, int& row, int& col) {
   int lift = 0;
   FindLiftAt(row, col, lift, letter);
   G.LiftNo = lift;
-  if (lift != 0) G.MoveResult = 0;
-  return MapText(row, col) == cells::kEmpty && G.MoveResult != 0;
+  if (lift != 0) G.MoveResult = kStay;
+  return MapText(row, col) == cells::kEmpty && G.MoveResult != kStay;
 }
 
 // The first cell the opening may drop a box on, in reading order, by the same rule the
@@ -77,7 +77,7 @@ void OpenRound() {
     }
     G.LiftNo = i;
     PaceTick(ToDecimal(0.3));
-    G.MachineStatus(i) = Rnd() > 0.5 ? "Broke" : "Ok";
+    G.MachineStatus(i) = Rnd() > 0.5 ? kBroke : kOk;
   }
 
   // The Rover at home in the stock room, the shelf beside it.
@@ -126,7 +126,7 @@ void OpenRound() {
   while (G.ElevatorTarget != G.ElevatorFloor) MoveElevator();
 
   // The elevator breaks only after the ride, so the opening's rides never drift.
-  G.MachineStatus(cells::kElevator) = Rnd() < 0.2 ? "Ok" : "Broke";
+  G.MachineStatus(cells::kElevator) = Rnd() < 0.2 ? kOk : kBroke;
 
   // A fresh battery: at least one full battery to start with.
   G.BatteryCharge += G.BatteryFull;

@@ -53,8 +53,8 @@ bool Pass() {
   int keyCode = G.KeyCode;
   if (keyRead) G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
 
-  G.MoveCause = "d";
-  G.PlayerStep = 0;
+  G.MoveCause = kPlayerPass;
+  G.PlayerStep = kNoStep;
   G.CellRow = G.PlayerRow;
   G.CellCol = G.PlayerCol;
 
@@ -70,11 +70,11 @@ bool Pass() {
       PaceTick(G.TickDelay);
       break;
     case keys::kLeft:
-      G.PlayerStep = 7;
+      G.PlayerStep = kStepLeft;
       G.CellCol = G.PlayerCol - 2;
       break;
     case keys::kRight:
-      G.PlayerStep = 3;
+      G.PlayerStep = kStepRight;
       G.CellCol = G.PlayerCol + 2;
       break;
     case keys::kDown:  // put a box down
@@ -84,7 +84,7 @@ bool Pass() {
       break;
   }
 
-  if (G.PlayerStep == 0) {
+  if (G.PlayerStep == kNoStep) {
     // The digit and letter keys act only when the key read is that digit or letter: after a
     // control or extended key KeyText still holds the character of an earlier key.
     if (IsDigitKey(keyCode) && G.KeyText >= "0" && G.KeyText <= "9") {
@@ -110,7 +110,7 @@ bool Pass() {
   if (since > G.TickDelay || since < 0) {
     ticked = true;
     G.RoverLastTick = static_cast<double>(now) / 10000.0;
-    G.MoveCause = "c";
+    G.MoveCause = kRoverTick;
     if (!(G.RoverCarState > kCarInWay && G.ElevatorTarget != G.ElevatorFloor)) RoverTick();
   }
 

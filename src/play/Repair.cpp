@@ -10,7 +10,7 @@
 #include "world/ChargeCosts.h"
 
 void RunRepairMenu() {
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   play::MessageAt(25, 4, 14);
   PlayWarning(G.SoundSetting);
 
@@ -28,7 +28,7 @@ void RunRepairMenu() {
       // Esc: nothing repaired.
     } else if (G.KeyText == "E") {
       G.BatteryCharge -= charge::CarRepair(G.BatteryFull);
-      G.MachineStatus(cells::kElevator) = "Ok";
+      G.MachineStatus(cells::kElevator) = kOk;
       PlayBeeps(G.SoundSetting, 5);
       WaitSeconds(ToDecimal(2));
       PrintText(" The Elevator is repaired!        ");
@@ -36,7 +36,7 @@ void RunRepairMenu() {
       PrintText(" Press letter for Lift to fix: _ ");
       play::PollKeysUntil([] { return G.KeyChar >= 'A' && G.KeyChar <= 'I'; });
       G.KeyText = std::string(1, static_cast<char>(G.KeyChar));
-      G.MachineStatus(cells::LiftNumber(G.KeyChar)) = "Ok";
+      G.MachineStatus(cells::LiftNumber(G.KeyChar)) = kOk;
       G.BatteryCharge -= charge::LiftRepair(G.BatteryFull);
       PlayBeeps(G.SoundSetting, 3);
       WaitSeconds(ToDecimal(2));
@@ -48,7 +48,7 @@ void RunRepairMenu() {
       for (int slot = 1; slot <= 4; ++slot) {
         const std::string& box = G.CarriedBox(slot);
         if (box.empty()) continue;
-        G.PartStatus(box[0] - '0') = "Ok";
+        G.PartStatus(box[0] - '0') = kOk;
         PlayBeeps(G.SoundSetting, 2);
         WaitSeconds(ToDecimal(1));
         MoveCursor(25, 4, 0);

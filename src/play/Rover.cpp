@@ -13,7 +13,7 @@
 
 namespace {
 
-void TurnRound() { G.RoverHeading = G.RoverHeading == 7 ? 3 : 7; }
+void TurnRound() { G.RoverHeading = G.RoverHeading == kStepLeft ? kStepRight : kStepLeft; }
 
 bool CarAtRoverFloor() { return G.RoverY - cells::kRoverInCarY == G.ElevatorY; }
 
@@ -49,7 +49,7 @@ void ActOnCellAhead() {
   std::string cell = MapText(G.RoverRow, G.CellCol);
 
   if (cell == cells::kEmpty) {
-    G.MoveResult = 1;
+    G.MoveResult = kGo;
   } else if (cells::IsBoxCell(cell)) {
     std::string home = MapText(cells::kRoverHome);
     if (home == cells::kEmpty || home == cells::kRover) {
@@ -60,7 +60,7 @@ void ActOnCellAhead() {
       WriteMap(G.RoverRow, G.CellCol, cells::kEmpty);
       StashAndGoHome();
     } else {
-      G.RoverHeading = 3;
+      G.RoverHeading = kStepRight;
     }
   } else if (cell == cells::kPlayer) {
     G.LoopIndex = 5;
@@ -75,18 +75,18 @@ void ActOnCellAhead() {
       if (play::FindTopBox(true)) G.BatteryCharge -= charge::kRoverTake;
       StashAndGoHome();
     } else {
-      G.RoverHeading = 3;
+      G.RoverHeading = kStepRight;
     }
   } else if (cell == cells::kShelfEnd) {
-    G.RoverHeading = 3;
+    G.RoverHeading = kStepRight;
     if (MapText(cells::kStockDoor) == cells::kEmpty) {
       WriteMap(cells::kStockDoor, cells::kStockDoorShut);
       DrawStockDoor(7);
     }
   } else if (cell == cells::kTopDoorShut) {
-    G.RoverHeading = 7;
+    G.RoverHeading = kStepLeft;
   } else if (cell == cells::kStockDoorShut) {
-    G.MoveResult = 1;
+    G.MoveResult = kGo;
     DrawStockDoor(0);
   } else if (cell == cells::kWallCell) {
     if (Rnd() > 0.7) TurnRound();
@@ -96,7 +96,7 @@ void ActOnCellAhead() {
     TurnRound();
     WasteBattery();
   } else if (cell == cells::kCeilingCell) {
-    G.RoverHeading = 3;
+    G.RoverHeading = kStepRight;
   } else {
     TurnRound();
   }
@@ -122,10 +122,10 @@ std::string_view CellLeftByPlayer(int row, int col) {
 }  // namespace play
 
 void RoverTick() {
-  G.RoverStep = G.RoverHeading == 7 ? -1 : +1;
+  G.RoverStep = G.RoverHeading == kStepLeft ? -1 : +1;
   G.RoverX = cells::RoverSpriteX(G.RoverCol);
   G.RoverTargetX = G.RoverX + 16 * G.RoverStep;
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.CellCol = G.RoverCol + 2 * G.RoverStep;
   G.CellRow = G.RoverRow;
 
@@ -135,7 +135,7 @@ void RoverTick() {
   if ((G.CellCol == cells::kShaftDoorLeftCol || G.CellCol == cells::kShaftCol ||
        G.CellCol == cells::kShaftDoorRightCol) &&
       (!CarAtRoverFloor() || G.PlayerCarState > kCarInWay)) {
-    G.MoveResult = 0;
+    G.MoveResult = kStay;
     TurnRound();
   }
 
@@ -145,14 +145,14 @@ void RoverTick() {
   if (G.LiftNo >= 1 && G.LiftNo <= 9) {
     GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
     if (G.LiftRow != G.RoverRow) {
-      G.MoveResult = 0;
+      G.MoveResult = kStay;
       MoveLift();
     }
   } else {
     G.LiftNo = 0;
   }
 
-  if (G.MoveResult != 1) return;
+  if (G.MoveResult != kGo) return;
 
   // The step, drawn without pauses.
   WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);

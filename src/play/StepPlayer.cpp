@@ -27,17 +27,17 @@ bool RoverOnPlatformBelow() {
   return G.PlayerRow < row && MapText(row, G.CellCol) == cells::kRover;
 }
 
-// Reads the cell ahead and acts on it; leaves MoveResult 1 when the player is to walk.
+// Reads the cell ahead and acts on it; leaves MoveResult kGo when the player is to walk.
 void ActOnCellAhead() {
   std::string cell = MapText(G.PlayerRow, G.CellCol);
 
   if (cell == cells::kEmpty) {
-    G.MoveResult = RoverOnPlatformBelow() ? 0 : 1;
+    G.MoveResult = RoverOnPlatformBelow() ? kStay : kGo;
   } else if (cells::IsBoxCell(cell)) {
     PickUpBox();
   } else if (cell == cells::kTopDoorShut) {
     if (G.BatteryFull < G.BatteryCharge) {
-      G.MoveResult = 1;
+      G.MoveResult = kGo;
       cells::DrawDoorBar(cells::kTopDoorBar, 0);
     } else {
       play::MessageAt(25, 4, 14);
@@ -51,7 +51,7 @@ void ActOnCellAhead() {
     RunRepairMenu();
   } else if (cell == cells::kStockDoorShut) {
     if (G.PlayerCol < 21) {
-      G.StockLock = "Stock";
+      G.StockLock = kStockLocked;
       G.RoundEnded = true;
     }
   } else if (cell == cells::kShelfEnd) {
@@ -125,13 +125,13 @@ void Arrive() {
 }  // namespace
 
 void StepPlayer() {
-  G.PlayerStep = G.PlayerStep == 7 ? -1 : +1;
+  G.PlayerStep = G.PlayerStep == kStepLeft ? kGlideLeft : kGlideRight;
   G.GlideTarget = G.PlayerX + 16 * G.PlayerStep;
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.BoxPart = "";
 
   ActOnCellAhead();
-  if (G.RoundEnded || G.MoveResult != 1) return;
+  if (G.RoundEnded || G.MoveResult != kGo) return;
 
   // The walk, one pixel at a time (the switch sets its own glide target). Out of the car it
   // shared with the Rover, the Rover's mark stays.

@@ -12,20 +12,20 @@
 #include "world/World.h"
 
 void WorkOnRobot() {
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.LoopIndex = 5;
   play::MessageAt(25, 4, 14);
   PlayBeeps(G.SoundSetting, 2);
   PrintText(" Press <W> key to work on robot! ");
   play::PollKeysUntil([] { return G.KeyChar == 'W'; });
 
-  G.MoveResult = G.BatteryCharge > charge::Fitting(G.BatteryFull) ? 1 : 2;
-  if (G.BoxesCarried == 0) G.MoveResult = 3;
+  G.MoveResult = G.BatteryCharge > charge::Fitting(G.BatteryFull) ? kFits : kLowCharge;
+  if (G.BoxesCarried == 0) G.MoveResult = kNoBox;
 
-  if (G.MoveResult == 1) {
+  if (G.MoveResult == kFits) {
     // The top carried box, left in its slot for now.
     play::FindTopBox(false);
-    if (G.PlayerRow != cells::FittingRow(G.BoxPart)) G.MoveResult = 4;
+    if (G.PlayerRow != cells::FittingRow(G.BoxPart)) G.MoveResult = kWrongFloor;
   }
 
   TickMessageLine();
@@ -33,10 +33,11 @@ void WorkOnRobot() {
 
   // A broken part is reported even when the floor is wrong as well.
   G.PartNo = G.BoxPart.empty() ? 0 : G.BoxPart[0] - '0';
-  if (G.PartNo >= 0 && G.PartNo <= 10 && G.PartStatus(G.PartNo) == "Broke") G.MoveResult = 5;
+  if (G.PartNo >= 0 && G.PartNo <= 10 && G.PartStatus(G.PartNo) == kBroke)
+    G.MoveResult = kPartBroken;
 
   switch (G.MoveResult) {
-    case 1:
+    case kFits:
       G.PartsFitted += 1;
       G.CarriedBox(G.LoopIndex) = "";
       G.BoxesCarried -= 1;
@@ -48,30 +49,32 @@ void WorkOnRobot() {
       MoveCursor(25, 1, 0);
       SetColour(15, 0);
       break;
-    case 2:
+    case kLowCharge:
       PrintText(" You don't have a full battery!");
       break;
-    case 3:
+    case kNoBox:
       PrintText(" You don't have a Box!         ");
       break;
-    case 4:
+    case kWrongFloor:
       PrintText(" The part in the box doesn't fit! ");
       break;
-    case 5:
+    case kPartBroken:
       PrintText(" The part needs to be repaired! ");
       break;
+    default:
+      break;
   }
-  if (G.MoveResult > 1) PlayWarning(G.SoundSetting);
+  if (G.MoveResult != kFits && G.MoveResult != kStay) PlayWarning(G.SoundSetting);
 
   G.KeyText = "";
   G.KeyCode = 0;
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.MessageTimer = 1;
   DrawBatteryGauge();
 }
 
 void PressSwitch() {
-  G.MoveResult = 0;
+  G.MoveResult = kStay;
   G.KeyCode = 0;
   G.KeyText = "";
   play::MessageAt(25, 4, 14);
@@ -83,7 +86,7 @@ void PressSwitch() {
   } else {
     G.RobotState = kRobotOn;
     G.GlideTarget = 411;
-    G.MoveResult = 1;
+    G.MoveResult = kGo;
   }
   G.MessageTimer = 1;
 }

@@ -27,7 +27,7 @@ bool EndRound() {
     PrintText(" Your batteries have run out! ");
   }
 
-  if (G.StockLock == "Stock") {
+  if (G.StockLock == kStockLocked) {
     SetColour(12, 0);
     MoveCursor(24, 4);
     PrintText(" You've got yourself  ");

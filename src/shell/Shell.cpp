@@ -98,8 +98,8 @@ bool StartUp(std::string& dataFileProblem) {
   G.LiftDir.Fill(0);
   G.CarriedBox.Fill("");
   G.Stash.Fill("");
-  G.PartStatus.Fill("");
-  G.MachineStatus.Fill("");
+  G.PartStatus.Fill(kNoStatus);
+  G.MachineStatus.Fill(kNoStatus);
   G.TuneMelody.Fill("");
   G.TuneChords.Fill("");
   G.BatteryFull = charge::kBattery;

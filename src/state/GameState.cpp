@@ -4,16 +4,43 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/Cp437.h"
 
 GameState G;
 
+std::string_view Word(Status status) {
+  switch (status) {
+    case kOk:
+      return "Ok";
+    case kBroke:
+      return "Broke";
+    case kNoStatus:
+      break;
+  }
+  return "";
+}
+
+std::string_view Word(Cause cause) {
+  switch (cause) {
+    case kPlayerPass:
+      return "d";
+    case kRoverTick:
+      return "c";
+    case kNoCause:
+      break;
+  }
+  return "";
+}
+
+std::string_view Word(Lock lock) { return lock == kStockLocked ? "Stock" : ""; }
+
 namespace {
 
 // A code page 437 string as a quoted JSON string in UTF-8. The control codes 0x00-0x1F and
 // 0x7F stay control characters (a key text can hold Esc or a scan code) and are escaped.
-std::string JsonString(const std::string& cp437) {
+std::string JsonString(std::string_view cp437) {
   std::string out = "\"";
   for (const char c : cp437) {
     const auto byte = static_cast<unsigned char>(c);
@@ -93,7 +120,7 @@ class Writer {
   void Int(const char* name, int v) { Field(name, JsonNumber(v)); }
   void Single(const char* name, float v) { Field(name, JsonNumber(v)); }
   void Double(const char* name, double v) { Field(name, JsonNumber(v)); }
-  void Text(const char* name, const std::string& v) { Field(name, JsonString(v)); }
+  void Text(const char* name, std::string_view v) { Field(name, JsonString(v)); }
   void Image(const char* name, const ImageBlock& v) { Field(name, JsonImage(v)); }
 
   // A table from index 0 up to its last index: element i of the array is entry i.
@@ -121,6 +148,7 @@ class Writer {
  private:
   static std::string Element(const std::string& s) { return JsonString(s); }
   static std::string Element(int v) { return JsonNumber(v); }
+  static std::string Element(Status v) { return JsonString(Word(v)); }
   std::string out_;
   bool first_ = true;
 };
@@ -216,12 +244,12 @@ std::string GameStateJson(const GameState& s) {
 
   // Messages, keys and the end of a round.
   w.Int("MessageTimer", s.MessageTimer);
-  w.Text("MoveCause", s.MoveCause);
+  w.Text("MoveCause", Word(s.MoveCause));
   w.Text("KeyText", s.KeyText);
   w.Int("KeyCode", s.KeyCode);
   w.Int("KeyChar", s.KeyChar);
   w.Int("KeyDigit", s.KeyDigit);
-  w.Text("StockLock", s.StockLock);
+  w.Text("StockLock", Word(s.StockLock));
   w.Single("Score", s.Score);
 
   // Scratch fields.

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Rounding.h"
 #include "platform/Services.h"
@@ -33,16 +34,70 @@ using MapTable = Table<std::string, 0, 25>;
 using TuneTable = Table<std::string, 0, 32>;
 using LiftTable = Table<int, -1, 10>;
 
+// The record's codes under names. Each enumerator keeps the game's own number (or, for the
+// words, the letter or word the state file writes), so a stored state reads the same whatever
+// the names; the routines compare names, never the numbers or words themselves.
+
 // Values of PlayerCarState and RoverCarState: where a figure stands to the elevator car.
-constexpr int kCarAway = 0;    // away from the elevator
-constexpr int kCarInWay = 1;   // at a shaft door, in the car's way
-constexpr int kInCar = 2;      // in the car
-constexpr int kCarCalled = 3;  // the Rover only: waiting for the car it called
+enum CarState : int {
+  kCarAway = 0,    // away from the elevator
+  kCarInWay = 1,   // at a shaft door, in the car's way
+  kInCar = 2,      // in the car
+  kCarCalled = 3,  // the Rover only: waiting for the car it called
+};
 
 // Values of RobotState.
-constexpr int kRobotIncomplete = 0;
-constexpr int kRobotComplete = 1;  // all eight parts fitted, not yet switched on
-constexpr int kRobotOn = 2;        // switched on: the round is won
+enum RobotStage : int {
+  kRobotIncomplete = 0,
+  kRobotComplete = 1,  // all eight parts fitted, not yet switched on
+  kRobotOn = 2,        // switched on: the round is won
+};
+
+// Values of PlayerStep and RoverHeading. A pass asks for a step with the key's code, 7 left
+// or 3 right (the Rover heads the same way); StepPlayer then turns PlayerStep into the way
+// the sprite glides, -1 or +1 pixels a move.
+enum Step : int {
+  kGlideLeft = -1,
+  kNoStep = 0,
+  kGlideRight = 1,
+  kStepRight = 3,
+  kStepLeft = 7,
+};
+
+// Values of MoveResult, the result code of a cell test. Every test uses kStay and kGo; the
+// other codes are those of one routine, so several names share a number.
+enum MoveCode : int {
+  kStay = 0,  // the figure stays where it is (a refusal, a declined prompt)
+  kGo = 1,    // the figure walks into the cell ahead
+  // PutBoxDown: where the top box goes, or why it cannot.
+  kPutLeft = 1,
+  kPutRight = 2,
+  kNoBox = 3,  // nothing carried (the workbench's code too)
+  // WorkOnRobot: the top box is fitted, or why not.
+  kFits = 1,
+  kLowCharge = 2,
+  kWrongFloor = 4,
+  kPartBroken = 5,
+};
+
+// Values of MachineStatus and PartStatus: empty until the round's opening draws them.
+enum Status : int { kNoStatus = 0, kOk, kBroke };
+
+// Values of MoveCause: the letter the state file writes. Empty at program start; "d" from
+// the start of every pass, "c" once the Rover's tick has run in it. The machinery's moves
+// cost the player charge only in the player's part of a pass.
+enum Cause : char { kNoCause = 0, kPlayerPass = 'd', kRoverTick = 'c' };
+
+// Values of StockLock: "Stock" once the player is locked in the stock room.
+enum Lock : int { kNotLocked = 0, kStockLocked };
+
+// The words the state file writes for them.
+std::string_view Word(Status status);
+std::string_view Word(Cause cause);
+std::string_view Word(Lock lock);
+// The autopilot still reads the statuses by their words.
+inline bool operator==(Status status, std::string_view word) { return Word(status) == word; }
+inline bool operator==(Lock lock, std::string_view word) { return Word(lock) == word; }
 
 struct GameState {
   // Program, display and sound.
@@ -71,9 +126,9 @@ struct GameState {
   // The player.
   int PlayerRow = 0, PlayerCol = 0;
   int PlayerX = 0, PlayerY = 0;
-  int PlayerCarState = kCarAway;
+  CarState PlayerCarState = kCarAway;
   int PlayerLift = 0;
-  int PlayerStep = 0;
+  Step PlayerStep = kNoStep;
   int GlideTarget = 0;
   Table<std::string, 0, 4> CarriedBox;
   int BoxesCarried = 0;
@@ -82,7 +137,7 @@ struct GameState {
   int ElevatorY = 0;
   int ElevatorFloor = 0, ElevatorTarget = 0;
   int ElevatorStep = 0;
-  Table<std::string, 0, 10> MachineStatus;
+  Table<Status, 0, 10> MachineStatus;
   LiftTable LiftPos;
   Table<int, 0, 10> LiftDir;
   int LiftNo = 0;
@@ -91,19 +146,19 @@ struct GameState {
   // The Rover.
   int RoverRow = 0, RoverCol = 0;
   int RoverX = 0, RoverY = 0;
-  int RoverCarState = kCarAway;
+  CarState RoverCarState = kCarAway;
   int RoverLift = 0;
   double RoverLastTick = 0;
-  int RoverHeading = 0;
+  Step RoverHeading = kNoStep;
   int RoverStep = 0;
   int RoverTargetX = 0;
   Table<std::string, 0, 10> Stash;
   int StashSlot = 0;
 
   // The robot and the batteries.
-  Table<std::string, 0, 10> PartStatus;
+  Table<Status, 0, 10> PartStatus;
   int PartsFitted = 0;
-  int RobotState = kRobotIncomplete;
+  RobotStage RobotState = kRobotIncomplete;
   int BatteryFull = 0;
   int BatteryCharge = 0;
   int FullBatteries = 0;
@@ -113,16 +168,16 @@ struct GameState {
 
   // Messages, keys and the end of a round.
   int MessageTimer = 0;
-  std::string MoveCause;
+  Cause MoveCause = kNoCause;
   std::string KeyText;
   int KeyCode = 0, KeyChar = 0, KeyDigit = 0;
-  std::string StockLock;
+  Lock StockLock = kNotLocked;
   float Score = 0;
 
   // Scratch fields shared within one step.
   int LoopIndex = 0;
   int CellRow = 0, CellCol = 0;
-  int MoveResult = 0;
+  MoveCode MoveResult = kStay;
   int PartNo = 0;
   std::string BoxPart;
 

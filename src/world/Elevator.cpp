@@ -26,7 +26,7 @@ void MoveElevator() {
   if (G.ElevatorFloor == G.ElevatorTarget) return;
 
   // A broken car's target wanders a floor at a time, bouncing back from the ends.
-  if (G.MachineStatus(cells::kElevator) == "Broke") {
+  if (G.MachineStatus(cells::kElevator) == kBroke) {
     const int drift = static_cast<int>(std::floor(3.0 * Rnd() - 1.0));
     if (drift != 0) PlayBreakdown(G.SoundSetting, 2);
     G.ElevatorTarget += drift;
@@ -82,7 +82,7 @@ void MoveElevator() {
     // The floor reading is whole only where the car stands level with a floor.
     if (cells::CarLevelAt(G.ElevatorY)) {
       const int reading = cells::CarFloorAt(G.ElevatorY);
-      if (G.MoveCause == "d") G.BatteryCharge -= charge::kCarFloor;
+      if (G.MoveCause == kPlayerPass) G.BatteryCharge -= charge::kCarFloor;
       // The indicator above the shaft: a blank, the digit and a blank.
       MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
       SetColour(15, 0);

@@ -37,7 +37,7 @@ void MoveLift() {
       MapChar(G.RoverRow - 1, G.RoverCol) == cells::kCeiling) {
     return;
   }
-  if (G.MachineStatus(i) == "Broke" && Rnd() < 0.4) {
+  if (G.MachineStatus(i) == kBroke && Rnd() < 0.4) {
     PlayBreakdown(G.SoundSetting, 5);
     return;
   }
@@ -135,5 +135,5 @@ void MoveLift() {
     G.RoverRow = row;
     WriteMap(row, G.RoverCol, cells::kRover);
   }
-  if (G.MoveCause == "d") G.BatteryCharge -= charge::kLiftStorey;
+  if (G.MoveCause == kPlayerPass) G.BatteryCharge -= charge::kLiftStorey;
 }

@@ -36,13 +36,13 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   G.BoxesCarried = 3;
   G.CarriedBox(2) = "5";
   G.Stash(4) = "2";
-  G.MachineStatus(cells::kElevator) = "Broke";
+  G.MachineStatus(cells::kElevator) = kBroke;
   G.BatteryRow = 23;
   G.BatteryLeft = 0;
   G.PartsFitted = 8;
   G.RobotState = kRobotOn;
   G.Score = 1637;
-  G.StockLock = "Stock";
+  G.StockLock = kStockLocked;
   G.BatteryCharge = 250;
   G.Map(7) = "old";
   SetUpRound();
@@ -55,7 +55,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   EXPECT_EQ(G.PartsFitted, 0);
   EXPECT_EQ(G.RobotState, kRobotIncomplete);
   EXPECT_EQ(G.Score, 0);
-  EXPECT_EQ(G.StockLock, "");
+  EXPECT_EQ(G.StockLock, kNotLocked);
   EXPECT_EQ(G.BatteryCharge, 250) << "the charge carries over";
   EXPECT_EQ(G.Map(7), G.MapStart(7));
   EXPECT_EQ(G.ElevatorY, 294);

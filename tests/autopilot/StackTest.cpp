@@ -45,7 +45,7 @@ class StackTest : public PlayTest {
   // with `charge`.
   void SetUpStack(int row, int col, const std::string& stack, int charge) {
     FactoryRound(3);
-    for (int part = 1; part <= 8; ++part) G.PartStatus(part) = "Ok";
+    for (int part = 1; part <= 8; ++part) G.PartStatus(part) = kOk;
     for (int r : {19, 21, 23}) ClearBoxesFromRow(r);
     MoveCarTo(0);
     PlacePlayer(row, col);

@@ -89,8 +89,8 @@ TEST_P(Repair, MenuPricesAndMessages) {
   const RepairCase& c = GetParam();
   FactoryRound(101);
   ClearBoxesFromRow(5);
-  for (int i = 1; i <= 10; ++i) G.MachineStatus(i) = "Broke";
-  for (int i = 1; i <= 8; ++i) G.PartStatus(i) = "Broke";
+  for (int i = 1; i <= 10; ++i) G.MachineStatus(i) = kBroke;
+  for (int i = 1; i <= 8; ++i) G.PartStatus(i) = kBroke;
   GiveBoxes(c.carried);
   PlacePlayer(5, 61);
   SetCharge(c.charge);
@@ -100,8 +100,8 @@ TEST_P(Repair, MenuPricesAndMessages) {
   EXPECT_EQ(G.BatteryCharge, c.charge - c.cost);
   EXPECT_TRUE(Shows(25, 4, c.message, 14)) << c.message;
   for (int i = 1; i <= 10; ++i)
-    EXPECT_EQ(G.MachineStatus(i), i == c.fixedMachine ? "Ok" : "Broke") << "machine " << i;
-  for (char d : c.carried) EXPECT_EQ(G.PartStatus(d - '0'), c.keys == "R" ? "Ok" : "Broke");
+    EXPECT_EQ(G.MachineStatus(i), i == c.fixedMachine ? kOk : kBroke) << "machine " << i;
+  for (char d : c.carried) EXPECT_EQ(G.PartStatus(d - '0'), c.keys == "R" ? kOk : kBroke);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,8 +149,8 @@ TEST_P(Workbench, TopBoxFitsOnItsOwnFloorWhenSoundAndCharged) {
   const BenchCase& c = GetParam();
   FactoryRound(103);
   ClearBoxesFromRow(c.row);
-  for (int i = 1; i <= 8; ++i) G.PartStatus(i) = "Ok";
-  for (char d : c.broken) G.PartStatus(d - '0') = "Broke";
+  for (int i = 1; i <= 8; ++i) G.PartStatus(i) = kOk;
+  for (char d : c.broken) G.PartStatus(d - '0') = kBroke;
   GiveBoxes(c.carried);
   PlacePlayer(c.row, 59);
   SetCharge(c.charge);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 struct SwitchCase {
-  int robotState;
+  RobotStage robotState;
   int charge;
   std::string message;  // "" when it is switched on
 };

@@ -283,9 +283,10 @@ class PlayTest : public HeadlessWith<kPlayRun> {
 
   // Brings the car to `floor` (free, working, with nobody in its way).
   static void MoveCarTo(int floor) {
-    const std::string cause = G.MoveCause, status = G.MachineStatus(cells::kElevator);
-    G.MoveCause = "c";
-    G.MachineStatus(cells::kElevator) = "Ok";
+    const Cause cause = G.MoveCause;
+    const Status status = G.MachineStatus(cells::kElevator);
+    G.MoveCause = kRoverTick;
+    G.MachineStatus(cells::kElevator) = kOk;
     G.ElevatorTarget = floor;
     while (G.ElevatorFloor != floor) MoveElevator();
     G.MoveCause = cause;
@@ -294,9 +295,10 @@ class PlayTest : public HeadlessWith<kPlayRun> {
 
   // Moves lift `lift` (free, working) until its platform is `pos` pixels above its base.
   static void SetLift(int lift, int pos) {
-    const std::string cause = G.MoveCause, status = G.MachineStatus(lift);
-    G.MoveCause = "c";
-    G.MachineStatus(lift) = "Ok";
+    const Cause cause = G.MoveCause;
+    const Status status = G.MachineStatus(lift);
+    G.MoveCause = kRoverTick;
+    G.MachineStatus(lift) = kOk;
     for (int k = 0; k < 8 && G.LiftPos(lift) != pos; ++k) {
       G.LiftNo = lift;
       MoveLift();

@@ -95,7 +95,7 @@ int OpeningMoves(int i) {
 }
 
 struct OpeningCase {
-  std::string lastCause;  // what the previous round's last pass left
+  Cause lastCause;  // what the previous round's last pass left
   int chargeBefore;
   bool charged;
 };
@@ -121,25 +121,25 @@ TEST_P(OpeningCharge, MovesCostOnlyWhenThePreviousPassWasThePlayers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, OpeningCharge,
-                         ::testing::Values(OpeningCase{"", 100, false},  // the first round
-                                           OpeningCase{"c", 250, false},
-                                           OpeningCase{"d", 250, true},
-                                           OpeningCase{"", -30, false},  // at least a battery
-                                           OpeningCase{"d", 40, true}),
+                         ::testing::Values(OpeningCase{kNoCause, 100, false},  // the first round
+                                           OpeningCase{kRoverTick, 250, false},
+                                           OpeningCase{kPlayerPass, 250, true},
+                                           OpeningCase{kNoCause, -30, false},  // a battery
+                                           OpeningCase{kPlayerPass, 40, true}),
                          [](const auto& info) {
                            const auto& p = info.param;
-                           return "Cause" + casenames::Text(p.lastCause) + "_Charge" +
-                                  casenames::Number(p.chargeBefore);
+                           return "Cause" + casenames::Text(std::string(Word(p.lastCause))) +
+                                  "_Charge" + casenames::Number(p.chargeBefore);
                          });
 
 TEST_F(PlayLoop, SecondRoundStartsWithTheChargeTheFirstLeft) {
   FactoryRound(13);
   SetCharge(170);
-  G.MoveCause = "c";
+  G.MoveCause = kRoverTick;
   Play("Esc");
   const int left = G.BatteryCharge;
-  ASSERT_EQ(G.MoveCause, "d");  // the Esc pass is the player's
-  G.MoveCause = "c";
+  ASSERT_EQ(G.MoveCause, kPlayerPass);  // the Esc pass is the player's
+  G.MoveCause = kRoverTick;
   NewRound();
   EXPECT_EQ(G.BatteryCharge, left + 100);
 }
@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PlayLoop, DigitCallsTheCarOneFloorPerPass) {
   FactoryRound(19);
-  G.MachineStatus(10) = "Ok";
+  G.MachineStatus(10) = kOk;
   ClearBoxesFromRow(23);
   PlacePlayer(23, 31);
   const int from = G.ElevatorFloor;
@@ -214,7 +214,7 @@ class LiftKeys : public PlayTest, public ::testing::WithParamInterface<LiftKeyCa
 
 TEST_P(LiftKeys, LettersAToIMoveTheirLiftInEitherCase) {
   FactoryRound(23);
-  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = kOk;
   ClearBoxesFromRow(23);
   PlacePlayer(23, 33);
   auto before = G.LiftPos;
@@ -242,7 +242,7 @@ class LowerCaseLiftKeys : public PlayTest, public ::testing::WithParamInterface<
   // The lift positions after `key` is typed in a fresh round of seed 23.
   LiftTable After(const std::string& key) {
     FactoryRound(23);
-    for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+    for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = kOk;
     ClearBoxesFromRow(23);
     PlacePlayer(23, 33);
     Play(key + " Esc");
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Letters, LowerCaseLiftKeys, ::testing::Range('a', 'j'),
 
 TEST_F(PlayLoop, SpeedKeyAfterALetterDoesNotMoveTheLiftAgain) {
   FactoryRound(23);
-  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = "Ok";
+  for (int i = 1; i <= 9; ++i) G.MachineStatus(i) = kOk;
   G.TickDelay = ToDecimal(0.5);  // the Rover is awake, but its moves are free
   const int charge = G.BatteryCharge;
   Play("C ShiftTab Esc");
@@ -297,7 +297,7 @@ void FitParts(int count, const std::function<void(const std::string&)>& play) {
                                         {'5', 23}, {'6', 23}, {'7', 23}, {'8', 23}};
   for (int k = 0; k < count; ++k) {
     auto [digit, row] = parts[k];
-    G.PartStatus(digit - '0') = "Ok";
+    G.PartStatus(digit - '0') = kOk;
     PlayTest::GiveBoxes(std::string(1, digit));
     PlayTest::PlacePlayer(row, 59);
     play("Right W");
@@ -320,7 +320,7 @@ TEST_P(Win, SwitchAfterTheAnnouncementWinsAndScoresTheStock) {
   ASSERT_EQ(G.RobotState, kRobotIncomplete);
 
   // The eighth part; the pass after it announces the robot in colour 9.
-  G.PartStatus(8) = "Ok";
+  G.PartStatus(8) = kOk;
   GiveBoxes("8");
   PlacePlayer(23, 59);
   PlayFor("Right W", 10);

@@ -35,8 +35,8 @@ class Rover : public PlayTest {
 
 struct AheadCase {
   std::string cell;  // what the cell ahead reads
-  int heading;       // the Rover's heading before
-  int headingAfter;
+  Step heading;      // the Rover's heading before
+  Step headingAfter;
   bool steps;
 };
 
@@ -47,7 +47,7 @@ TEST_P(RoverAhead, CellAheadDecidesStepOrTurn) {
   const AheadCase& c = GetParam();
   PlaceRover(15, 49);
   G.RoverHeading = c.heading;
-  const int ahead = c.heading == 7 ? 47 : 51;
+  const int ahead = c.heading == kStepLeft ? 47 : 51;
   if (c.cell != "  ") Scenery(15, ahead, c.cell);
   RoverTick();
   EXPECT_EQ(G.RoverHeading, c.headingAfter);
@@ -59,17 +59,22 @@ TEST_P(RoverAhead, CellAheadDecidesStepOrTurn) {
 const std::string kCeiling{'\xC4', '\xC4'};
 const std::string kSwitchA{' ', '\xFE'}, kSwitchB{'\xFE', '\xB9'};
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, RoverAhead,
-    ::testing::Values(AheadCase{"  ", 3, 3, true}, AheadCase{"  ", 7, 7, true},
-                      AheadCase{"  ", 0, 0, true},  // 0 counts as right
-                      AheadCase{"| ", 3, 7, false}, AheadCase{kCeiling, 7, 3, false},
-                      AheadCase{kSwitchA, 3, 7, false}, AheadCase{kSwitchB, 7, 3, false},
-                      AheadCase{"##", 7, 3, false}, AheadCase{"9x", 3, 7, false}),
-    [](const auto& info) {
-      const auto& p = info.param;
-      return casenames::Text(p.cell) + "_Heading" + casenames::Number(p.heading);
-    });
+INSTANTIATE_TEST_SUITE_P(Cells, RoverAhead,
+                         ::testing::Values(AheadCase{"  ", kStepRight, kStepRight, true},
+                                           AheadCase{"  ", kStepLeft, kStepLeft, true},
+                                           AheadCase{"  ", kNoStep, kNoStep,
+                                                     true},  // no heading counts as right
+                                           AheadCase{"| ", kStepRight, kStepLeft, false},
+                                           AheadCase{kCeiling, kStepLeft, kStepRight, false},
+                                           AheadCase{kSwitchA, kStepRight, kStepLeft, false},
+                                           AheadCase{kSwitchB, kStepLeft, kStepRight, false},
+                                           AheadCase{"##", kStepLeft, kStepRight, false},
+                                           AheadCase{"9x", kStepRight, kStepLeft, false}),
+                         [](const auto& info) {
+                           const auto& p = info.param;
+                           return casenames::Text(p.cell) + "_Heading" +
+                                  casenames::Number(p.heading);
+                         });
 
 TEST_F(Rover, CarriesABoxAheadToTheLowestFreeShelfPlace) {
   Round(113);
@@ -78,7 +83,7 @@ TEST_F(Rover, CarriesABoxAheadToTheLowestFreeShelfPlace) {
   LiftBox('2');
   G.Stash(1) = "2";  // place 1 is taken
   PlaceRover(15, 49);
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   RoverTick();
   EXPECT_EQ(G.Stash(2), "6");
   EXPECT_EQ(CellAt(15, 47), "  ");
@@ -86,7 +91,7 @@ TEST_F(Rover, CarriesABoxAheadToTheLowestFreeShelfPlace) {
   EXPECT_EQ(G.RoverRow, 5);
   EXPECT_EQ(G.RoverCol, 11);
   EXPECT_EQ(G.RoverX, 79);
-  EXPECT_EQ(G.RoverHeading, 7);  // kept across the trip home
+  EXPECT_EQ(G.RoverHeading, kStepLeft);  // kept across the trip home
 }
 
 class HomeTaken : public Rover, public ::testing::WithParamInterface<bool> {};
@@ -100,9 +105,9 @@ TEST_P(HomeTaken, LeavesBoxesAloneWhileItsHomeCellIsTaken) {
   } else {
     PutBox('3', 5, 11);  // a box in it
   }
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   RoverTick();
-  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverHeading, kStepRight);
   EXPECT_EQ(CellAt(15, 47), "6 ");
   EXPECT_EQ(G.RoverCol, 49);
   EXPECT_EQ(G.Stash(1), "");
@@ -125,7 +130,7 @@ TEST_P(TakesFromPlayer, TopBoxForFiftyChargeOrTurnRound) {
   GiveBoxes(GetParam().carried);
   PlacePlayer(15, 47);
   PlaceRover(15, 49);
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   SetCharge(300);
   RoverTick();
   std::string carried;
@@ -133,7 +138,7 @@ TEST_P(TakesFromPlayer, TopBoxForFiftyChargeOrTurnRound) {
   EXPECT_EQ(carried, GetParam().left);
   EXPECT_EQ(G.BatteryCharge, GetParam().taken ? 250 : 300);
   EXPECT_EQ(G.RoverCol, GetParam().taken ? 11 : 49);
-  EXPECT_EQ(G.RoverHeading, GetParam().taken ? 7 : 3);
+  EXPECT_EQ(G.RoverHeading, GetParam().taken ? kStepLeft : kStepRight);
   if (GetParam().taken) {
     EXPECT_EQ(G.Stash(1), GetParam().carried.substr(GetParam().carried.size() - 1));
   }
@@ -152,7 +157,7 @@ TEST_F(Rover, TakesThePlayersBoxInPlayAndStoresIt) {
   GiveBoxes("35");
   PlacePlayer(15, 47);
   PlaceRover(15, 51);
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   SetCharge(300);
   G.TickDelay = ToDecimal(0.5);
   PlayFor("", 1.5);
@@ -176,9 +181,9 @@ TEST_P(ShelfDoor, AtTheShelfItHeadsRightAndClosesAnOpenDoor) {
     cells::DrawDoorBar(cells::kStockDoorBar, 0);
   }
   PlaceRover(5, 9);
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   RoverTick();
-  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverHeading, kStepRight);
   EXPECT_EQ(G.RoverCol, 9);
   EXPECT_EQ(CellAt(5, 21), " |");
   EXPECT_EQ(GetPixel(171, 49), 7);
@@ -193,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(Door, ShelfDoor, ::testing::Values(ShelfCase{true}, She
 TEST_F(Rover, OpensTheClosedStockRoomDoorAndWalksThrough) {
   Round(139);
   PlaceRover(5, 19);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 21);
   EXPECT_EQ(CellAt(5, 21), cells::kRover);
@@ -207,9 +212,9 @@ TEST_F(Rover, WastesOneBatteryPerBump) {
   Round(149);
   for (int bump = 1; bump <= 10; ++bump) {
     PlaceRover(23, 15);
-    G.RoverHeading = 7;
+    G.RoverHeading = kStepLeft;
     RoverTick();
-    EXPECT_EQ(G.RoverHeading, 3);
+    EXPECT_EQ(G.RoverHeading, kStepRight);
     EXPECT_EQ(G.RoverCol, 15);
     EXPECT_EQ(G.Map(22)[static_cast<std::size_t>(14 - bump)], ' ') << "bump " << bump;
   }
@@ -224,10 +229,10 @@ TEST_F(Rover, AnEmptyStockHasNothingLeftToWaste) {
   G.BatteryLeft = 0;
   const std::string row23 = G.Map(23);
   PlaceRover(23, 17);
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   Scenery(23, 15, std::string{'\xFE', '\xFE'});
   RoverTick();
-  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverHeading, kStepRight);
   EXPECT_EQ(G.BatteryLeft, 0);
   EXPECT_EQ(G.Map(23).substr(0, 4), row23.substr(0, 4));
 }
@@ -236,7 +241,7 @@ TEST_F(Rover, CallsALiftOneStoreyPerTickThenStepsOn) {
   Round(151);
   SetLift(9, 0);  // lift I's platform on row 13
   PlaceRover(9, 53);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 53);
   EXPECT_EQ(G.LiftPos(9), 28);
@@ -264,11 +269,11 @@ TEST_P(BoxFromAPlatform, TheRoverGoesHomeOffTheLift) {
   } else {
     PutBox('5', 13, 53);
   }
-  G.RoverHeading = 7;
+  G.RoverHeading = kStepLeft;
   RoverTick();
   ASSERT_EQ(G.Stash(1), "5");
   EXPECT_EQ(G.RoverLift, 0);
-  G.MachineStatus(9) = "Ok";
+  G.MachineStatus(9) = kOk;
   G.LiftNo = 9;
   MoveLift();
   EXPECT_EQ(G.LiftPos(9), 28);
@@ -286,7 +291,7 @@ TEST_F(Rover, BoxFromColumnTwentyNineIsFollowedByATestOfLiftAAtHome) {
   SetLift(1, 0);  // lift A's platform on row 9, not at the home row
   PutBox('4', 11, 29);
   PlaceRover(11, 27);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 11);
   EXPECT_EQ(G.LiftPos(1), 28);
@@ -305,7 +310,7 @@ TEST_P(IntoTheCar, RidesToThePlayersFloorWhenThePlayerCarriesTwoOrMore) {
   GiveBoxes(GetParam().carried);
   PlacePlayer(GetParam().playerRow, 33);
   PlaceRover(15, 39);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 41);
   EXPECT_EQ(G.RoverCarState, kInCar);
@@ -330,12 +335,12 @@ TEST_F(Rover, BesideTheShaftItCallsTheCarWhenTheWayIsClear) {
   Round(167);
   MoveCarTo(0);
   PlaceRover(15, 35);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 37);
   EXPECT_EQ(G.ElevatorTarget, 4);
   EXPECT_EQ(G.RoverCarState, kCarCalled);
-  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverHeading, kStepRight);
 }
 
 TEST_F(Rover, BesideTheShaftItTurnsAwayWhileThePlayerRides) {
@@ -343,22 +348,22 @@ TEST_F(Rover, BesideTheShaftItTurnsAwayWhileThePlayerRides) {
   MoveCarTo(0);
   G.PlayerCarState = kInCar;
   PlaceRover(15, 35);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 37);
   EXPECT_EQ(G.RoverCarState, kCarAway);
   EXPECT_EQ(G.ElevatorTarget, 0);
-  EXPECT_EQ(G.RoverHeading, 7);
+  EXPECT_EQ(G.RoverHeading, kStepLeft);
 }
 
 TEST_F(Rover, TurnsAtTheShaftWhenTheCarIsElsewhere) {
   Round(173);
   MoveCarTo(0);
   PlaceRover(15, 37);
-  G.RoverHeading = 3;
+  G.RoverHeading = kStepRight;
   RoverTick();
   EXPECT_EQ(G.RoverCol, 37);
-  EXPECT_EQ(G.RoverHeading, 7);
+  EXPECT_EQ(G.RoverHeading, kStepLeft);
 }
 
 }  // namespace
@@ -372,7 +377,7 @@ namespace {
 struct BoxHomeCase {
   const char* name;
   bool playerAtHome;  // the player stands in the Rover's home cell, else a box lies there
-  int heading;        // the Rover's heading before the tick
+  Step heading;       // the Rover's heading before the tick
 };
 
 class PlayersBoxHome : public Rover, public ::testing::WithParamInterface<BoxHomeCase> {};
@@ -386,9 +391,9 @@ TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
   if (GetParam().playerAtHome) {
     PlaceRover(5, 13);
     PlacePlayer(5, 11);  // the player stands in the Rover's home cell
-    G.RoverHeading = 7;
+    G.RoverHeading = kStepLeft;
   } else {
-    const bool left = GetParam().heading == 7;
+    const bool left = GetParam().heading == kStepLeft;
     PlaceRover(15, left ? 49 : 45);
     PutBox('4', 5, 11);  // a box lies in its home cell
     PlacePlayer(15, 47);
@@ -399,14 +404,14 @@ TEST_P(PlayersBoxHome, RoverTakesThePlayersBoxOnlyWhenItsHomeIsFree) {
   EXPECT_EQ(G.BoxesCarried, 2);
   EXPECT_EQ(G.BatteryCharge, 300);
   EXPECT_EQ(G.RoverCol, roverCol);
-  EXPECT_EQ(G.RoverHeading, 3);
+  EXPECT_EQ(G.RoverHeading, kStepRight);
   EXPECT_EQ(CellAt(G.PlayerRow, G.PlayerCol), cells::kPlayer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Blocked, PlayersBoxHome,
-                         ::testing::Values(BoxHomeCase{"PlayerAtHomeHeadingLeft", true, 7},
-                                           BoxHomeCase{"BoxAtHomeHeadingLeft", false, 7},
-                                           BoxHomeCase{"BoxAtHomeHeadingRight", false, 3}),
+                         ::testing::Values(BoxHomeCase{"PlayerAtHomeHeadingLeft", true, kStepLeft},
+                                           BoxHomeCase{"BoxAtHomeHeadingLeft", false, kStepLeft},
+                                           BoxHomeCase{"BoxAtHomeHeadingRight", false, kStepRight}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The player falls into the car the Rover rides in: both ride on, the shared cell shows the
@@ -416,7 +421,7 @@ TEST_F(Rover, PlayerAndRoverShareTheCarUntilThePlayerStepsOut) {
   Round(191);
   SleepRover();
   MoveCarTo(4);  // row 15
-  G.MachineStatus(10) = "Ok";
+  G.MachineStatus(10) = kOk;
   PlaceRover(15, 41);
   G.RoverCarState = kInCar;
   PutBox('6', 5, 11);  // home taken or not, the Rover stays in the car

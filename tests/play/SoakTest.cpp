@@ -64,10 +64,11 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
       }
       if (std::getenv("SOAK_TRACE"))
         std::fprintf(stderr, "seed %d round %d: key %d charge %d lock '%s' robot %d passes %llu\n",
-                     seed, round, G.KeyCode, G.BatteryCharge, G.StockLock.c_str(), G.RobotState,
+                     seed, round, G.KeyCode, G.BatteryCharge,
+                     std::string(Word(G.StockLock)).c_str(), G.RobotState,
                      static_cast<unsigned long long>(passes));
       const bool ended = G.KeyCode == keys::kEsc || G.BatteryCharge <= 0 ||
-                         G.StockLock == "Stock" || G.RobotState == kRobotOn;
+                         G.StockLock == kStockLocked || G.RobotState == kRobotOn;
       EXPECT_TRUE(ended) << "seed " << seed << " round " << round;
       ASSERT_EQ(play::FirstInvariantViolation(), "") << "seed " << seed << " round " << round;
       // A failed call of the machine's services is recorded by the error policy and play goes

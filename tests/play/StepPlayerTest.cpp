@@ -88,7 +88,7 @@ TEST_P(StockDoor, BumpingItFromInsideLosesTheRound) {
   ClearBoxesFromRow(5);
   PlacePlayer(5, GetParam().from);
   Play(GetParam().key + " Esc");
-  EXPECT_EQ(G.StockLock, GetParam().lockedIn ? "Stock" : "");
+  EXPECT_EQ(G.StockLock, GetParam().lockedIn ? kStockLocked : kNotLocked);
   EXPECT_EQ(G.PlayerCol, GetParam().from);
   EXPECT_EQ(G.KeyCode == keys::kEsc, !GetParam().lockedIn);  // a lock-in ends the round at once
   EXPECT_EQ(CellAt(5, 21), " |");
@@ -165,7 +165,7 @@ TEST_P(CarsWay, TheCarRefusesAndChargesEveryPassUntilThePlayerLeaves) {
   // Out of the way: from the middle of the shaft two steps, past the cell beside it.
   const std::string outOf = c.col < 41 ? "Left" : (c.col == 41 ? "Right Right" : "Right");
   SetCharge(300);
-  G.MachineStatus(10) = "Ok";
+  G.MachineStatus(10) = kOk;
   Play(into + " " + std::to_string(target) + " Esc");
   EXPECT_EQ(G.PlayerCarState, kCarInWay);
   EXPECT_EQ(G.ElevatorFloor, floor);
@@ -265,7 +265,7 @@ namespace {
 // of the machine: standing in its way for a second costs at most one refusal per tick.
 TEST_F(Steps, BlockedCarIsAskedOncePerClockTick) {
   FactoryRound(59);
-  G.MachineStatus(10) = "Ok";
+  G.MachineStatus(10) = kOk;
   MoveCarTo(0);
   ClearBoxesFromRow(15);
   PlacePlayer(15, 37);

@@ -23,9 +23,9 @@ struct EndCase {
   const char* name;
   int charge;
   int playerRow;
-  std::string stockLock;
+  Lock stockLock;
   int partsFitted;
-  int robotState;
+  RobotStage robotState;
   float score;
   std::vector<Text> shown;
   std::vector<Text> blank;  // cells that must stay empty (colour unused)
@@ -68,50 +68,73 @@ const Text kBatteries{25, 4, " Your batteries have run out! ", 14};
 const Text kStranded{24, 5, " You're stranded!! ", 12};
 const Text kNoScore{23, 46, "                ", 0};
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, EndRoundMessagesTest,
-    ::testing::Values(
-        // Charge used up on the ground floor: only the battery message.
-        EndCase{
-            "OutOfChargeOnGroundFloor", 0, 23, "", 3, 0, 0, {kBatteries}, {kStranded, kNoScore}},
-        // One floor higher the player is also stranded.
-        EndCase{"StrandedAboveGround", -4, 21, "", 0, 0, -4, {kStranded, kBatteries}, {kNoScore}},
-        EndCase{
-            "LockedIn",
-            55,
-            23,
-            "Stock",
-            2,
-            0,
-            55,
-            {{24, 4, " You've got yourself  ", 12}, {25, 4, "     locked in the Stock Room! ", 12}},
-            {kNoScore}},
-        // Both: the later texts overwrite the earlier ones where they meet.
-        EndCase{
-            "StrandedAndLockedIn",
-            0,
-            21,
-            "Stock",
-            0,
-            0,
-            0,
-            {{24, 4, " You've got yourself  ", 12}, {25, 4, "     locked in the Stock Room! ", 12}},
-            {}},
-        // A completed robot that was never switched on shows its score.
-        EndCase{"CompletedNotSwitched", 77, 23, "", 8, 1, 77, {{23, 46, "[ Score:  77 ]", 13}}, {}},
-        // Esc with an incomplete robot: nothing but the question.
-        EndCase{"EscIncomplete",
-                80,
-                17,
-                "",
-                5,
-                0,
-                80,
-                {},
-                {kNoScore,
-                 {24, 4, "                         ", 0},
-                 {25, 1, "                                             ", 0}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
+                         ::testing::Values(
+                             // Charge used up on the ground floor: only the battery message.
+                             EndCase{"OutOfChargeOnGroundFloor",
+                                     0,
+                                     23,
+                                     kNotLocked,
+                                     3,
+                                     kRobotIncomplete,
+                                     0,
+                                     {kBatteries},
+                                     {kStranded, kNoScore}},
+                             // One floor higher the player is also stranded.
+                             EndCase{"StrandedAboveGround",
+                                     -4,
+                                     21,
+                                     kNotLocked,
+                                     0,
+                                     kRobotIncomplete,
+                                     -4,
+                                     {kStranded, kBatteries},
+                                     {kNoScore}},
+                             EndCase{"LockedIn",
+                                     55,
+                                     23,
+                                     kStockLocked,
+                                     2,
+                                     kRobotIncomplete,
+                                     55,
+                                     {{24, 4, " You've got yourself  ", 12},
+                                      {25, 4, "     locked in the Stock Room! ", 12}},
+                                     {kNoScore}},
+                             // Both: the later texts overwrite the earlier ones where they meet.
+                             EndCase{"StrandedAndLockedIn",
+                                     0,
+                                     21,
+                                     kStockLocked,
+                                     0,
+                                     kRobotIncomplete,
+                                     0,
+                                     {{24, 4, " You've got yourself  ", 12},
+                                      {25, 4, "     locked in the Stock Room! ", 12}},
+                                     {}},
+                             // A completed robot that was never switched on shows its score.
+                             EndCase{"CompletedNotSwitched",
+                                     77,
+                                     23,
+                                     kNotLocked,
+                                     8,
+                                     kRobotComplete,
+                                     77,
+                                     {{23, 46, "[ Score:  77 ]", 13}},
+                                     {}},
+                             // Esc with an incomplete robot: nothing but the question.
+                             EndCase{
+                                 "EscIncomplete",
+                                 80,
+                                 17,
+                                 kNotLocked,
+                                 5,
+                                 kRobotIncomplete,
+                                 80,
+                                 {},
+                                 {kNoScore,
+                                  {24, 4, "                         ", 0},
+                                  {25, 1, "                                             ", 0}}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct AnswerCase {
   const char* name;

@@ -35,7 +35,7 @@ struct EndScreen {
   double atSeconds = 0;
   int robotState = kRobotIncomplete, partsFitted = 0, charge = 0, stock = 0;
   float score = 0;
-  std::string moveCause;
+  Cause moveCause = kNoCause;
   std::string youWin, scoreLine, buildAnother;
   int youWinColour = 0, scoreColour = 0, buildAnotherColour = 0;
   std::vector<std::uint8_t> picture;
@@ -142,10 +142,10 @@ TEST_F(WonRoundTest, TheAutopilotsKeysWinARoundAndYesBuildsAnother) {
   // a pass without the tick the opening pays at least the car's climb to the top floor,
   // and the battery's worth is the least a round starts with.
   EXPECT_GT(end.charge, 0);
-  if (end.moveCause == "c") {
+  if (end.moveCause == kRoverTick) {
     EXPECT_EQ(secondCharge, end.charge + 100);
   } else {
-    EXPECT_EQ(end.moveCause, "d");
+    EXPECT_EQ(end.moveCause, kPlayerPass);
     EXPECT_GE(secondCharge, 100);
     EXPECT_LE(secondCharge,
               std::max(charge::kBattery, end.charge + charge::kBattery - 9 * charge::kCarFloor));

@@ -29,7 +29,7 @@ class ElevatorTest : public worldtest::WorldTest {
     G.CarSprite = worldtest::PatternSprite(cells::kCarWidth, cells::kCarHeight, 1);
     G.PlayerSprite = worldtest::PatternSprite(17, 21, 2);
     G.RoverSprite = worldtest::PatternSprite(17, 15, 3);
-    G.MachineStatus(cells::kElevator) = "Ok";
+    G.MachineStatus(cells::kElevator) = kOk;
   }
 
   // The shaft in colour 1 over a patterned screen, the car standing at `floor`.
@@ -73,11 +73,12 @@ class ElevatorTest : public worldtest::WorldTest {
 
 TEST_F(ElevatorTest, CallAtTargetDoesNothingEvenWhenBrokenOrBlocked) {
   struct Case {
-    const char* status;
-    int playerCarState;
+    Status status;
+    CarState playerCarState;
   };
-  for (const Case c : {Case{"Ok", 0}, Case{"Broke", 0}, Case{"Broke", 1}, Case{"Ok", 2}}) {
-    SCOPED_TRACE(std::string(c.status) + " player state " + std::to_string(c.playerCarState));
+  for (const Case c :
+       {Case{kOk, kCarAway}, Case{kBroke, kCarAway}, Case{kBroke, kCarInWay}, Case{kOk, kInCar}}) {
+    SCOPED_TRACE(std::string(Word(c.status)) + " player state " + std::to_string(c.playerCarState));
     PlaceCar(4);
     G.MachineStatus(cells::kElevator) = c.status;
     G.PlayerCarState = c.playerCarState;
@@ -119,7 +120,7 @@ TEST_F(ElevatorTest, BrokenCarDriftsAndBouncesFromTheEnds) {
                  " drift " + std::to_string(c.drift));
     PlaceCar(c.floor);
     G.ElevatorTarget = c.target;
-    G.MachineStatus(cells::kElevator) = "Broke";
+    G.MachineStatus(cells::kElevator) = kBroke;
     const std::size_t eventsBefore = tones().Events().size();
     SeedNextDraw([&](double r) { return static_cast<int>(std::floor(3 * r - 1)) == c.drift; });
 
@@ -134,19 +135,21 @@ TEST_F(ElevatorTest, BrokenCarDriftsAndBouncesFromTheEnds) {
 
 TEST_F(ElevatorTest, BlockedCarComplainsAndCostsThePlayerEveryCall) {
   struct Case {
-    int playerCarState, roverCarState;
-    const char* status;
+    CarState playerCarState, roverCarState;
+    Status status;
     int drift;  // for a broken car
   };
   const Case cases[] = {
-      {1, 0, "Ok", 0},     {0, 1, "Ok", 0},      // the Rover in the way still costs the player
-      {1, 1, "Ok", 0},     {1, 0, "Broke", +1},  // drift and clatter come before the blocking test
-      {0, 1, "Broke", -1},
+      {kCarInWay, kCarAway, kOk, 0},
+      {kCarAway, kCarInWay, kOk, 0},  // the Rover in the way still costs the player
+      {kCarInWay, kCarInWay, kOk, 0},
+      {kCarInWay, kCarAway, kBroke, +1},  // drift and clatter come before the blocking test
+      {kCarAway, kCarInWay, kBroke, -1},
   };
   const std::string message = "You're in the way of the elevator!";
   for (const Case& c : cases) {
     SCOPED_TRACE("player " + std::to_string(c.playerCarState) + " rover " +
-                 std::to_string(c.roverCarState) + " " + c.status);
+                 std::to_string(c.roverCarState) + " " + std::string(Word(c.status)));
     PlaceCar(4);
     G.ElevatorTarget = 6;
     G.MachineStatus(cells::kElevator) = c.status;
@@ -154,8 +157,8 @@ TEST_F(ElevatorTest, BlockedCarComplainsAndCostsThePlayerEveryCall) {
     G.RoverCarState = c.roverCarState;
     G.BatteryCharge = 300;
     G.MessageTimer = 0;
-    G.MoveCause = "c";  // the complaint costs charge whatever caused the call
-    if (std::string(c.status) == "Broke")
+    G.MoveCause = kRoverTick;  // the complaint costs charge whatever caused the call
+    if (c.status == kBroke)
       SeedNextDraw([&](double r) { return static_cast<int>(std::floor(3 * r - 1)) == c.drift; });
     const auto before = Screen();
     const std::size_t eventsBefore = tones().Events().size();
@@ -171,11 +174,11 @@ TEST_F(ElevatorTest, BlockedCarComplainsAndCostsThePlayerEveryCall) {
     EXPECT_EQ(CursorColumn(), 4 + static_cast<int>(message.size()));
     EXPECT_EQ(StrayDifferences(before, Screen(), {kMessageRow}), 0);
     EXPECT_FALSE(SoundedSince(eventsBefore).empty()) << "the warning sounds";
-    if (std::string(c.status) == "Broke") {
+    if (c.status == kBroke) {
       EXPECT_TRUE(ClatteredSince(eventsBefore));
     }
 
-    if (std::string(c.status) == "Ok") {
+    if (c.status == kOk) {
       MoveElevator();  // asked again in the next pass: the same again
       EXPECT_EQ(G.BatteryCharge, 290);
       EXPECT_EQ(G.ElevatorFloor, 4);
@@ -213,11 +216,11 @@ TEST_F(ElevatorTest, ArrivalChimeNamesTheFloor) {
 
 TEST_F(ElevatorTest, ArrivalCostsChargeOnlyWhenThePlayerDrove) {
   struct Case {
-    const char* cause;
+    Cause cause;
     int cost;
   };
-  for (const Case c : {Case{"d", 5}, Case{"c", 0}, Case{"", 0}}) {
-    SCOPED_TRACE(c.cause);
+  for (const Case c : {Case{kPlayerPass, 5}, Case{kRoverTick, 0}, Case{kNoCause, 0}}) {
+    SCOPED_TRACE(std::string(Word(c.cause)));
     PlaceCar(3);
     G.ElevatorTarget = 7;
     G.MoveCause = c.cause;

@@ -30,7 +30,7 @@ class LiftTest : public worldtest::WorldTest {
     for (int i = 1; i <= 9; ++i) {
       G.LiftPos(i) = 0;
       G.LiftDir(i) = 1;
-      G.MachineStatus(i) = "Ok";
+      G.MachineStatus(i) = kOk;
     }
   }
 
@@ -206,7 +206,7 @@ TEST_F(LiftTest, BrokenLiftSometimesStallsWithAClatter) {
     DrawLiftAtBottom(4);
     const int row = PlatformRow(4);
     PlayerOn(4, row);
-    G.MachineStatus(4) = "Broke";
+    G.MachineStatus(4) = kBroke;
     G.BatteryCharge = 300;
     const auto screen = Screen();
     const auto map = G.Map;
@@ -275,11 +275,11 @@ TEST_F(LiftTest, CeilingStopsARiderGoingUp) {
 
 TEST_F(LiftTest, MovesCostChargeOnlyWhenThePlayerDrove) {
   struct Case {
-    const char* cause;
+    Cause cause;
     int cost;
   };
-  for (const Case c : {Case{"d", 5}, Case{"c", 0}, Case{"", 0}}) {
-    SCOPED_TRACE(c.cause);
+  for (const Case c : {Case{kPlayerPass, 5}, Case{kRoverTick, 0}, Case{kNoCause, 0}}) {
+    SCOPED_TRACE(std::string(Word(c.cause)));
     ResetState();
     G.MoveCause = c.cause;
     G.BatteryCharge = 300;

@@ -47,7 +47,7 @@ class WorldTest : public HeadlessTest {
     G.SoundSetting = 2;
     G.BatteryFull = 100;
     G.BatteryCharge = 500;
-    G.MoveCause = "d";
+    G.MoveCause = kPlayerPass;
     for (int row = 1; row <= 25; ++row) G.Map(row) = std::string(80, ' ');
     G.MapStart = G.Map;
   }
