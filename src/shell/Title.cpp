@@ -9,6 +9,11 @@
 #include "state/GameState.h"
 #include "ui/Ui.h"
 
+// The release's version, from the build (the project's VERSION file).
+#ifndef BOTLAB_VERSION
+#error "BOTLAB_VERSION must be defined by the build"
+#endif
+
 namespace {
 
 constexpr int kWalkFirstX = 10;
@@ -49,7 +54,7 @@ void ShowTitleWords(int PixelX) {
     case 200:
       MoveCursor(20, 2);
       SetColour(7);
-      PrintLine("BotLab    Version 2.1");
+      PrintLine("BotLab    Version " BOTLAB_VERSION);
       for (int line = 0; line < 4; ++line) PrintAt(21 + line, 2, 7, kCredits[line]);
       break;
     default:

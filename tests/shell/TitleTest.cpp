@@ -33,7 +33,7 @@ const std::vector<Word> kWords = {
     {10, 20, "   TO    ", 10, 40},
     {12, 20, " BOT-LAB ", 10, 60},
     {15, 18, "Build a Robot!", 10, 90},
-    {20, 2, "BotLab    Version 2.1", 7, 200},
+    {20, 2, "BotLab    Version " BOTLAB_VERSION, 7, 200},
 };
 
 // The walker's left edge in the bottom text row, where nothing else is drawn but the frame.
