@@ -54,15 +54,14 @@ std::string ChangelogDate() {
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::string line;
-  const std::smatch m =
-      FirstMatch(Source("debian/changelog"),
-                 R"re(^ -- .+ <.+>  \w{3}, (\d\d) (\w{3}) (\d{4}) \d\d:\d\d:\d\d [+-]\d{4}$)re", line);
+  const std::smatch m = FirstMatch(
+      Source("debian/changelog"),
+      R"re(^ -- .+ <.+>  \w{3}, (\d\d) (\w{3}) (\d{4}) \d\d:\d\d:\d\d [+-]\d{4}$)re", line);
   if (m.empty()) return "";
   for (int i = 0; i < 12; ++i) {
     if (m[2] == kMonths[i]) {
       char date[16];
-      std::snprintf(date, sizeof date, "%s-%02d-%s", m[3].str().c_str(), i + 1,
-                    m[1].str().c_str());
+      std::snprintf(date, sizeof date, "%s-%02d-%s", m[3].str().c_str(), i + 1, m[1].str().c_str());
       return date;
     }
   }
