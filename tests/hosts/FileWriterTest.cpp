@@ -148,6 +148,52 @@ TEST_F(FileWriterTest, KeepNeverReplacesAFileOfTheName) {
   EXPECT_EQ(Names(dir), std::vector<std::string>{"shot.png"});
 }
 
+// A file that appears under the name after the writer has looked and before it gives its
+// file the name (another program saving at the same moment): the commit refuses, whatever
+// now holds the name stays as it was, and no temporary is left behind.
+TEST_F(FileWriterTest, KeepNeverReplacesAFileThatAppearsWhileWriting) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path, const std::string& dir)> appear;
+    std::vector<std::string> names;  // the folder afterwards
+  };
+  const std::vector<Case> cases = {
+      {"a file",
+       [](const std::string& path, const std::string&) { std::ofstream(path) << "theirs"; },
+       {"shot.png"}},
+      {"a link to a file",
+       [](const std::string& path, const std::string& dir) {
+         std::ofstream(dir + "/other") << "theirs";
+         std::filesystem::create_symlink(dir + "/other", path);
+       },
+       {"other", "shot.png"}},
+      {"a link to nothing",
+       [](const std::string& path, const std::string& dir) {
+         std::filesystem::create_symlink(dir + "/nothing", path);
+       },
+       {"shot.png"}},
+      {"a folder",
+       [](const std::string& path, const std::string&) { std::filesystem::create_directory(path); },
+       {"shot.png"}},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = ScratchDir() + "/" + c.name;
+    std::filesystem::create_directory(dir);
+    const std::string path = dir + "/shot.png";
+    AtomicFile file(path, AtomicFile::Mode::Keep);
+    ASSERT_TRUE(file.Write("ours")) << c.name;  // the name is free when the writer looks
+    c.appear(path, dir);
+    const auto before = std::filesystem::symlink_status(path).type();
+    EXPECT_FALSE(file.Commit()) << c.name;
+    EXPECT_TRUE(file.Exists()) << c.name;
+    EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << c.name;
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(ReadFile(path), "theirs") << c.name;
+    }
+    EXPECT_EQ(Names(dir), c.names) << c.name;
+  }
+}
+
 // Two windows closing together: each save is whole, the later one wins, nothing is torn.
 TEST_F(FileWriterTest, SettingsSavedAtOnceNeverTear) {
   const std::string path = ScratchDir() + "/cfg/settings.ini";

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <vector>
 
-#include "hosts/AtomicFile.h"
 #include "hosts/DataFolders.h"
 #include "hosts/Demo.h"
 #include "hosts/Png.h"
@@ -21,6 +20,7 @@
 #include "hosts/sdl/SdlKeys.h"
 #include "hosts/window/Letterbox.h"
 #include "hosts/window/Overlay.h"
+#include "hosts/window/Screenshot.h"
 #include "hosts/window/UserDirs.h"
 #include "hosts/window/WindowPlace.h"
 #include "platform/Cp437.h"
@@ -565,25 +565,12 @@ void SdlHost::SaveScreenshot() {
   localtime_r(&now, &local);
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-  const std::filesystem::path folder = PictureFolder();
   // The card's own picture at its own size, without the window's overlays.
-  const std::vector<std::uint8_t> png =
-      EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false));
-  // A new name for every shot: a file of the name, even one made meanwhile, is never replaced.
-  std::string name, reason = "no picture to write";
-  for (int n = 1; !png.empty() && n < 100; ++n) {
-    name = std::string("botlab-") + stamp + (n > 1 ? "-" + std::to_string(n) : "") + ".png";
-    AtomicFile file((folder / name).string(), AtomicFile::Mode::Keep);
-    if (file.Write(png.data(), png.size()) && file.Commit()) {
-      reason.clear();
-      break;
-    }
-    reason = file.Reason();
-    if (!file.Exists()) break;
-  }
+  const SavedShot shot = SaveShot(PictureFolder(), stamp,
+                                  EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false)));
   // The note leads with the outcome and the file's own name, which fit however long the
   // folder; a refusal says why.
-  Note(ScreenshotNote(name, reason));
+  Note(ScreenshotNote(shot.name, shot.refusal));
 }
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
