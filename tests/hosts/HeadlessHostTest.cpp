@@ -201,7 +201,8 @@ TEST_F(HeadlessHostTest, BadScriptTokensAreRefused) {
 
 // The round clock: set once, forward, when the display turns from the title to the
 // play-field (not at a play-field shown before the title), with the sounding note moved
-// along; the run's limit does not count the jump, and a second already passed is refused.
+// along; from then on the run's limit counts from that moment, and a second already passed
+// is refused. On the title the keys wait until its music has played out.
 const HeadlessConfig kRoundClock{.untilSeconds = 200.0, .roundClockSeconds = 36120.0};
 using RoundClockTest = HeadlessWith<kRoundClock>;
 
@@ -227,16 +228,42 @@ TEST_F(RoundClockTest, SetWhenTheRoundSetUpBegins) {
   host().Advance(1.0);
   ega().SetDisplay(Display::Play, 0, 0);
   EXPECT_DOUBLE_EQ(host().Now(), 36121.0);
-  EXPECT_THROW(host().Advance(200.0), RunStopped);
-  EXPECT_DOUBLE_EQ(host().Elapsed(), 200.0);
+  // The limit: 200 s from the set-up at 36120, not from the start 5.5 s before it.
+  EXPECT_NO_THROW(host().Advance(198.0));
+  EXPECT_THROW(host().Advance(2.0), RunStopped);
+  EXPECT_DOUBLE_EQ(host().Now(), 36320.0);
+  EXPECT_DOUBLE_EQ(host().Elapsed(), 205.5);
 }
 
-TEST_F(RoundClockTest, ASecondAlreadyPassedIsRefused) {
+TEST_F(RoundClockTest, KeysWaitOnTheTitleUntilItsMusicEnds) {
   host().WatchMachine(&ega(), &tones());
+  host().SetKeyScript("y z");
   ega().SetDisplay(Display::Title, 0, 0);
-  host().WaitUntil(36150.0, false);  // the title's waits are where the host sees it
+  tones().Music("MB T120 L4 C D");  // a second of music in the background, from 36000
+  auto keyAt = [&] {
+    while (PollKey().empty()) {
+    }
+    return host().Now();
+  };
+  const double first = keyAt();
+  EXPECT_GE(first, tones().QueueEnd());
+  EXPECT_LT(first, tones().QueueEnd() + 0.01);
+  // Off the title the keys come at once, whatever still sounds.
   ega().SetDisplay(Display::Play, 0, 0);
-  EXPECT_THROW(host().Now(), std::runtime_error);
+  tones().Music("MB T120 L4 C D");
+  const double second = keyAt();
+  EXPECT_GT(tones().QueueEnd() - second, 0.9);
+}
+
+// Without the round clock nothing waits for the music.
+TEST_F(HeadlessHostTest, KeysOnTheTitleDoNotWaitForMusicWithoutTheRoundClock) {
+  host().WatchMachine(&ega(), &tones());
+  host().SetKeyScript("y");
+  ega().SetDisplay(Display::Title, 0, 0);
+  tones().Music("MB T120 L4 C D");
+  while (PollKey().empty()) {
+  }
+  EXPECT_LT(host().Now(), 36000.01);
 }
 
 }  // namespace

@@ -48,21 +48,21 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Replay {
-  const char* name;     // the folder under tests/replays/
-  int seed;             // the random seed, 0-99
-  double untilSeconds;  // virtual seconds the run may last
+  const char* name = "";    // the folder under tests/replays/
+  int seed = 0;             // the random seed, 0-99
+  double untilSeconds = 0;  // virtual seconds the run may last (from the round's set-up
+                            // in a focused replay, see below)
   // The virtual seconds of the stored frames and states, written as in their file names.
-  std::vector<std::string> frames;
-  std::vector<std::string> states;
+  std::vector<std::string> frames = {};
+  std::vector<std::string> states = {};
+  // true: the lead-in (start-up, the title, the sound question) is stored too, and the clock
+  // runs on from it. false, a focused replay: only the rounds are stored, and the lead-in is
+  // made no part of them: the keys wait on the title until its music has played out, the
+  // host sets the clock to kRoundClock when the first round's set-up begins and counts the
+  // run's limit from there, so that the round plays at the same time of day with nothing of
+  // the title still sounding, whatever the title does.
+  bool showsTitle = false;
   bool playDisplay = true;  // false: the 640 x 350 display cannot be set
-  // true: the lead-in (start-up, the title, the sound question) is stored too; the other
-  // replays store only their rounds, so that the title's timing is no part of them.
-  bool storesLeadIn = false;
-  // true: the host sets the clock to kRoundClock when the first round's set-up begins, so
-  // that the round plays at the same time of day whatever the title does (its clock
-  // readings, Rover steps and tones fall the same way); false: the clock runs on from the
-  // lead-in, for the replays that show the title.
-  bool roundClock = true;
 };
 
 // The second after midnight focused replays start their first round at (10:02:00, well past
@@ -75,144 +75,142 @@ std::ostream& operator<<(std::ostream& out, const Replay& r) { return out << r.n
 const std::vector<Replay>& Replays() {
   static const std::vector<Replay> replays = {
       // No play display: the flashed message of the end path, shown and blanked four times.
-      {"no_display",
-       0,
-       10,
-       {"lead-in:0.3", "lead-in:0.8", "lead-in:1.2", "lead-in:2", "lead-in:3.5"},
-       {},
-       false,
-       true,
-       false},
+      {.name = "no_display",
+       .seed = 0,
+       .untilSeconds = 10,
+       .frames = {"lead-in:0.3", "lead-in:0.8", "lead-in:1.2", "lead-in:2", "lead-in:3.5"},
+       .showsTitle = true,
+       .playDisplay = false},
       // Start-up: the robot show (three robots, then the assembled one), the title at
       // mid-walk and at the sound question, the play-field right after the round set-up,
       // the opening, a few steps, Esc in play and " Build another".
-      {"startup",
-       5,
-       100,
-       {"lead-in:1.3", "lead-in:2.8", "lead-in:11", "lead-in:13.5", "lead-in:15", "1:0.008",
-        "1:9.688", "1:17.688", "1:24.688", "1:32.688", "1:38.688"},
-       {},
-       true,
-       true,
-       false},
+      {.name = "startup",
+       .seed = 5,
+       .untilSeconds = 100,
+       .frames = {"lead-in:1.3", "lead-in:2.8", "lead-in:11", "lead-in:13.5", "lead-in:15",
+                  "1:0.008", "1:9.688", "1:17.688", "1:24.688", "1:32.688", "1:38.688"},
+       .showsTitle = true},
       // Esc at the title: " Build another" on a cleared screen, then a round in the
       // default palette, Esc again.
-      {"title_esc",
-       12,
-       100,
-       {"lead-in:15", "1:1.858", "2:12.356", "2:32.356", "2:47.356", "2:56.356"},
-       {},
-       true,
-       true,
-       false},
+      {.name = "title_esc",
+       .seed = 12,
+       .untilSeconds = 100,
+       .frames = {"lead-in:15", "1:1.858", "2:12.356", "2:32.356", "2:47.356", "2:56.356"},
+       .showsTitle = true},
       // Stranded: the charge runs out above the ground floor.
-      {"stranded", 21, 200, {"1:15.689", "1:25.689", "1:108.689"}, {}},
+      {.name = "stranded",
+       .seed = 21,
+       .untilSeconds = 200,
+       .frames = {"1:15.689", "1:25.689", "1:108.689"}},
       // A fall down the empty shaft to its bottom, then carried up by the car's next move.
-      {"fall",
-       53,
-       100,
-       {"1:25.689", "1:27.689", "1:29.689", "1:31.689", "1:33.689", "1:39.689"},
-       {}},
+      {.name = "fall",
+       .seed = 53,
+       .untilSeconds = 100,
+       .frames = {"1:25.689", "1:27.689", "1:29.689", "1:31.689", "1:33.689", "1:39.689"}},
       // Refusals and their messages: at the workbench, beside the shaft, at the switch, at
       // the top-floor door; the charge runs out on the top floor.
-      {"refusals_bench", 94, 200, {"1:27.275", "1:31.575", "1:38.775", "1:47.475", "1:54.875"}, {}},
+      {.name = "refusals_bench",
+       .seed = 94,
+       .untilSeconds = 200,
+       .frames = {"1:26.075", "1:30.375", "1:37.575", "1:46.275", "1:53.675"}},
       // Refusals: the carry limit at the stock, the workbench without a box, the switch, the
       // repair station and the door with exactly one battery of charge.
-      {"refusals_top",
-       94,
-       200,
-       {"1:35.575", "1:71.475", "1:78.075", "1:94.175", "1:94.575", "1:97.175"},
-       {}},
+      {.name = "refusals_top",
+       .seed = 94,
+       .untilSeconds = 200,
+       .frames = {"1:34.375", "1:70.275", "1:76.875", "1:92.975", "1:93.375", "1:95.975"}},
       // A broken part tried at the workbench.
-      {"broken_part", 94, 100, {"1:55.575", "1:60.775", "1:64.475"}, {}},
+      {.name = "broken_part",
+       .seed = 94,
+       .untilSeconds = 100,
+       .frames = {"1:54.375", "1:59.575", "1:63.275"}},
       // A part fitted right after Tab: the flash's half-second pause counts from the Tab, so
       // the clang back into the play palette comes late, and the frame is still flashed.
-      {"fit_after_tab", 29, 60, {"1:30.239"}, {}},
+      {.name = "fit_after_tab", .seed = 29, .untilSeconds = 60, .frames = {"1:30.239"}},
       // Tab and Shift+Tab: the Rover at full speed roams, rides, files every box it finds
       // and wastes batteries at the stock, then slows down.
-      {"fast_rover",
-       5,
-       700,
-       {"1:45.689", "1:185.689", "1:315.689", "1:425.689", "1:486.189"},
-       {"1:185.689", "1:405.689"}},
+      {.name = "fast_rover",
+       .seed = 5,
+       .untilSeconds = 700,
+       .frames = {"1:45.689", "1:185.689", "1:315.689", "1:425.689", "1:486.189"},
+       .states = {"1:185.689", "1:405.689"}},
       // Two boxes carried: the carry limit at a third box, and the Rover at full speed
       // riding the car to the player's floor.
-      {"two_boxes",
-       35,
-       200,
-       {"1:25.889", "1:45.689", "1:75.689", "1:105.689"},
-       {"1:25.689", "1:65.689"}},
+      {.name = "two_boxes",
+       .seed = 35,
+       .untilSeconds = 200,
+       .frames = {"1:25.889", "1:45.689", "1:75.689", "1:105.689"},
+       .states = {"1:25.689", "1:65.689"}},
       // In the car's way: the player stands in the shaft on the ground floor carrying two
       // boxes; the Rover's ride, meant for the player's floor, goes to floor 1 instead, and
       // the blocked broken car complains while its target drifts.
-      {"in_the_way",
-       35,
-       100,
-       {"1:47.689", "1:50.689", "1:55.689"},
-       {"1:47.689", "1:50.689", "1:53.689", "1:56.689"}},
+      {.name = "in_the_way",
+       .seed = 35,
+       .untilSeconds = 100,
+       .frames = {"1:47.689", "1:50.689", "1:55.689"},
+       .states = {"1:47.689", "1:50.689", "1:53.689", "1:56.689"}},
       // The shelf: the player takes the Rover's filed box from its shelf with Up, then
       // finds the shelf empty.
-      {"shelf",
-       43,
-       100,
-       {"1:47.189", "1:48.689", "1:55.189"},
-       {"1:47.189", "1:48.689", "1:51.689", "1:55.189"}},
-      // Part 8, the last of the parts, broken and tried at the workbench.
-      {"broken_eight", 58, 100, {"1:44.189"}, {}},
+      {.name = "shelf",
+       .seed = 43,
+       .untilSeconds = 100,
+       .frames = {"1:47.189", "1:48.689", "1:55.189"},
+       .states = {"1:47.189", "1:48.689", "1:51.689", "1:55.189"}},
+      // The eighth part, the last, broken and tried at the workbench.
+      {.name = "broken_eight", .seed = 58, .untilSeconds = 100, .frames = {"1:44.189"}},
       // Locked in the stock room: the player follows the Rover in, the Rover closes the
       // door at its shelf, the player walks into it.
-      {"locked",
-       43,
-       100,
-       {"1:25.689", "1:33.689", "1:37.689", "1:38.689", "1:39.689", "1:41.189"},
-       {}},
+      {.name = "locked",
+       .seed = 43,
+       .untilSeconds = 100,
+       .frames = {"1:25.689", "1:33.689", "1:37.689", "1:38.689", "1:39.689", "1:41.189"}},
       // Seed 78: the Rover takes the player's box while riding a lift; every box stays in
-      // one place.
-      {"seed78",
-       78,
-       60,
-       {"1:5.469", "1:15.469", "1:25.469", "1:35.469", "1:45.469"},
-       {"1:15.469", "1:30.469"}},
+      // one place. The run stops in play, 45.5 s after the round's set-up.
+      {.name = "seed78",
+       .seed = 78,
+       .untilSeconds = 45.5,
+       .frames = {"1:5.469", "1:15.469", "1:25.469", "1:35.469", "1:45.469"},
+       .states = {"1:15.469", "1:30.469"}},
       // A long lost round, sound on, the Rover at its own pace: the Rover rides the lifts
       // and the car, files boxes, takes two from the player, works the stock-room door; the
       // player has the car, a lift and parts repaired, empties the battery stock and runs out
       // of charge on the ground floor.
-      {"lost_long",
-       9,
-       600,
-       {"1:45.689", "1:105.689", "1:165.689", "1:205.489", "1:233.189", "1:285.689", "1:325.689",
-        "1:385.689", "1:405.689", "1:412.189"},
-       {"1:146.689", "1:168.189", "1:197.189", "1:205.689", "1:293.689"}},
+      {.name = "lost_long",
+       .seed = 9,
+       .untilSeconds = 600,
+       .frames = {"1:45.689", "1:105.689", "1:165.689", "1:205.489", "1:233.189", "1:285.689",
+                  "1:325.689", "1:385.689", "1:405.689", "1:412.189"},
+       .states = {"1:146.689", "1:168.189", "1:197.189", "1:205.689", "1:293.689"}},
       // A won round with the sound off, into round 2.
-      {"won_quiet",
-       35,
-       500,
-       {"1:194.189", "1:205.689", "1:215.189", "1:218.689", "2:1.114", "2:21.114", "2:27.114"},
-       {}},
+      {.name = "won_quiet",
+       .seed = 35,
+       .untilSeconds = 500,
+       .frames = {"1:194.189", "1:205.689", "1:215.189", "1:218.689", "2:1.114", "2:21.114",
+                  "2:27.114"}},
       // Twelve rounds, each with a call of the car and a move of every lift, then Esc and
       // yes: the state at each " Build another" holds what its opening drew.
-      {"rounds",
-       61,
-       500,
-       {"1:33.389", "12:34.319"},
-       {"1:33.389", "2:33.006", "3:33.903", "4:36.569", "5:32.125", "7:0.247", "7:28.647",
-        "8:31.574", "9:32.977", "10:31.701", "11:30.838", "12:34.319"}},
+      {.name = "rounds",
+       .seed = 61,
+       .untilSeconds = 500,
+       .frames = {"1:33.389", "12:34.319"},
+       .states = {"1:33.389", "2:33.006", "3:33.903", "4:36.569", "5:32.125", "7:0.247", "7:28.647",
+                  "8:31.574", "9:32.977", "10:31.701", "11:30.838", "12:34.319"}},
       // Twenty such rounds with the sound off.
-      {"rounds_quiet",
-       17,
-       800,
-       {"1:27.089", "20:30.168"},
-       {"1:27.089",  "2:29.691",  "3:34.322",  "4:33.235",  "5:35.949",  "6:37.293",  "7:30.153",
-        "8:32.943",  "9:31.389",  "10:32.881", "11:33.866", "12:33.692", "13:31.359", "14:33.456",
-        "15:25.611", "16:32.365", "17:31.479", "18:32.938", "19:32.608", "20:30.168"}},
+      {.name = "rounds_quiet",
+       .seed = 17,
+       .untilSeconds = 800,
+       .frames = {"1:27.089", "20:30.168"},
+       .states = {"1:27.089",  "2:29.691",  "3:34.322",  "4:33.235",  "5:35.949",
+                  "6:37.293",  "7:30.153",  "8:32.943",  "9:31.389",  "10:32.881",
+                  "11:33.866", "12:33.692", "13:31.359", "14:33.456", "15:25.611",
+                  "16:32.365", "17:31.479", "18:32.938", "19:32.608", "20:30.168"}},
       // A won round with sound on and the Rover at its own pace, " Build another" answered
       // yes, the opening of round 2, then Esc and no.
-      {"won",
-       29,
-       400,
-       {"1:15.689", "1:135.689", "1:235.689", "1:275.689", "1:278.989", "2:2.666", "2:16.666",
-        "2:26.666"},
-       {}},
+      {.name = "won",
+       .seed = 29,
+       .untilSeconds = 400,
+       .frames = {"1:15.689", "1:135.689", "1:235.689", "1:275.689", "1:278.989", "2:2.666",
+                  "2:16.666", "2:26.666"}},
   };
   return replays;
 }
@@ -595,7 +593,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
            .dataDir = BuiltDataDir(),
            .playDisplay = replay.playDisplay,
            .untilSeconds = replay.untilSeconds,
-           .roundClockSeconds = replay.roundClock ? kRoundClock : -1});
+           .roundClockSeconds = replay.showsTitle ? -1 : kRoundClock});
   const fs::path stored = fs::path(BOTLAB_SOURCE_DIR) / "tests" / "replays" / replay.name;
   const std::string keys = ReadFile((stored / "keys").string());
   ASSERT_FALSE(keys.empty()) << "no key script " << (stored / "keys");
@@ -662,7 +660,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
     if (line == lastMessage) return;
     lastMessage = line;
     run.messages.push_back(line.substr(0, line.rfind('|') + 1));
-    if (sections.back().round == 0 && !replay.storesLeadIn) return;
+    if (sections.back().round == 0 && !replay.showsTitle) return;
     char at[48];
     std::snprintf(at, sizeof at, "%s %.1f ", sections.back().Label().c_str(),
                   std::floor((after - origin) * 10) / 10);
@@ -746,7 +744,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
   // The tones that sounded, each in the section it started in, timed from its start.
   std::string toneLog;
   for (std::size_t s = 0; s < sections.size(); ++s) {
-    if (s == 0 && !replay.storesLeadIn) continue;
+    if (s == 0 && !replay.showsTitle) continue;
     const double from = sections[s].start;
     const double to = s + 1 < sections.size() ? sections[s + 1].start : INFINITY;
     std::vector<ToneEvent> sounded;

@@ -9,7 +9,9 @@
 //              [--round-clock SECONDS]
 //
 // --round-clock sets the virtual clock to SECONDS after midnight when the first round's
-// set-up begins (see HeadlessHost.h), as the stored replays that do not show the title do;
+// set-up begins, holds the keys on the title until its music has played out and counts
+// --until from the set-up (see HeadlessHost.h), as the stored replays that do not show the
+// title do;
 // --autoplay lets the autopilot answer every poll once the key script has run out;
 // --autoplay-rounds N (implies --autoplay) answers " Build another" with yes N - 1 times and
 // then with no, and prints one line per round; --record-keys writes every key typed as a key
@@ -81,8 +83,10 @@ constexpr const char* kHelp =
     "  --round-clock SECONDS set the clock to SECONDS after midnight (0-86399, later than\n"
     "                        the clock's start at 36000) when the first round's set-up\n"
     "                        begins, so the round plays at that time of day however long\n"
-    "                        the title took; shots and --until do not count the jump, the\n"
-    "                        tones and the WAV do (the stored replays use 36120)\n"
+    "                        the title took; the keys wait on the title until its music\n"
+    "                        has played out, and --until counts from the set-up; shots do\n"
+    "                        not count the jump, the tones and the WAV do (the stored\n"
+    "                        replays use 36120)\n"
     "  --help, --version     print this help or the version and exit\n"
     "\n"
     "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"

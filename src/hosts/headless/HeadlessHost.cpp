@@ -57,6 +57,12 @@ void HeadlessHost::CheckRoundClock() {
   now_ = config_.roundClockSeconds;
 }
 
+bool HeadlessHost::HoldingKeys() const {
+  if (roundClockSet_ || config_.roundClockSeconds < 0 || watched_ == nullptr || tones_ == nullptr)
+    return false;
+  return watched_->CurrentDisplay() == Display::Title && tones_->QueueEnd() > now_;
+}
+
 void HeadlessHost::SetTimeHook(std::function<void(double, double)> hook) {
   hook_ = std::move(hook);
 }
@@ -84,6 +90,10 @@ void HeadlessHost::WaitUntil(double deadline, bool wakeOnKey) {
 
 void HeadlessHost::BeforePoll(bool bufferEmpty) {
   CheckRoundClock();
+  if (HoldingKeys()) {
+    if (bufferEmpty) Advance(config_.pollStepSeconds);
+    return;
+  }
   if (keys_.TypePending()) {
     NoteKeys();
     return;
@@ -115,7 +125,10 @@ void HeadlessHost::Advance(double seconds) {
 
 void HeadlessHost::MoveTo(double t) {
   if (!(t > now_)) return;
-  const double limit = ClockOrigin() + config_.untilSeconds;
+  // With the round clock set the limit counts from the round's set-up, so that a longer
+  // title takes nothing from the round.
+  const double limit =
+      (roundClockSet_ ? config_.roundClockSeconds : ClockOrigin()) + config_.untilSeconds;
   const bool timeUp = t > limit;
   if (timeUp) t = limit;
   if (t > now_) {

@@ -13,8 +13,12 @@
 // the title to the play-field, the clock is set forward to that second after midnight. The
 // round then starts at the same time of day however long the title and the sound question
 // took, so its clock readings (and with them every Rover step and tone) fall the same way.
-// The notes still to sound move with the clock; Elapsed() and the run's limit do not count
-// the jump.
+// The notes still to sound move with the clock; Elapsed() does not count the jump, and from
+// then on the run's limit counts from the set-up, not from the start. With the round clock the
+// keyboard also stays silent on the title until the tone queue has played out (the title tune and
+// the jingle behind it): the first key, the answer to the sound question, comes from a player who
+// waited for the music, so that no note of the title is still queued when the round begins and its
+// own sounds wait for none.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +35,7 @@ struct HeadlessConfig {
   std::vector<std::string> dataFolders{};  // every folder searched, for the message; {}: dataDir
   bool playDisplay = true;                 // false: the 640 x 350 display cannot be set
   double startSeconds = 36000.0;           // virtual clock at start, seconds after midnight
-  double untilSeconds = 3600.0;            // virtual seconds the run may last (then TimeUp)
+  double untilSeconds = 3600.0;  // virtual seconds the run may last (then TimeUp); see above
   double pollStepSeconds = 0.001;          // virtual time one empty keyboard poll costs
   // Seconds after midnight the clock is set to when the first round's set-up begins, or
   // negative to leave the clock alone; needs WatchMachine.
@@ -104,6 +108,9 @@ class HeadlessHost : public Host {
   // Notes the time of the keystrokes typed since the last call.
   void NoteKeys();
   void MoveTo(double t);
+  // Whether the round clock keeps the keys back: the title is shown and its music still
+  // plays (see above).
+  bool HoldingKeys() const;
   // Sets the round clock when its moment has come; throws std::runtime_error if the lead-in
   // has already passed that second (the clock never runs backwards).
   void CheckRoundClock();
