@@ -35,8 +35,8 @@ struct HeadlessConfig {
   std::vector<std::string> dataFolders{};  // every folder searched, for the message; {}: dataDir
   bool playDisplay = true;                 // false: the 640 x 350 display cannot be set
   double startSeconds = 36000.0;           // virtual clock at start, seconds after midnight
-  double untilSeconds = 3600.0;  // virtual seconds the run may last (then TimeUp); see above
-  double pollStepSeconds = 0.001;          // virtual time one empty keyboard poll costs
+  double untilSeconds = 3600.0;    // virtual seconds the run may last (then TimeUp); see above
+  double pollStepSeconds = 0.001;  // virtual time one empty keyboard poll costs
   // Seconds after midnight the clock is set to when the first round's set-up begins, or
   // negative to leave the clock alone; needs WatchMachine.
   double roundClockSeconds = -1;
