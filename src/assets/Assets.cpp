@@ -9,6 +9,7 @@
 #include "assets/MapRules.h"
 #include "platform/Services.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::string LoadPictureAndSprites() {
   // robot put together from its parts at the lower right.
   SetDisplay(Display::Play, 0, 0);
   SetPalette(G.GamePalette);
-  DrawBox(0, 0, 639, 349, 15);
+  DrawBox(0, 0, 639, 349, kWhite);
   const Decimal half = ToDecimal(0.5);
 
   PutBlock(10, 10, G.RobotPicture, PutMode::Xor);

@@ -5,6 +5,7 @@
 #include "assets/DataFormat.h"
 #include "platform/Services.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 
@@ -26,7 +27,7 @@ void SetUpRound() {
   G.Score = 0;
   G.Stash.Fill("");
   G.MachineStatus.Fill(kNoStatus);
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
 
   // The map, printed over whatever the screen holds.
   for (int row = 1; row <= datafile::kMapRows; ++row) {
@@ -37,28 +38,28 @@ void SetUpRound() {
 
   // The fixed drawing over the text: the channel of the frame, the coloured areas, the
   // doors and the shaft's landing doors.
-  DrawBox(20, 6, 620, 342, 0);
-  FloodFill(200, 10, 10, 15);
-  FloodFill(400, 10, 10, 15);
-  SetPixel(303, 328, 15);
-  SetPixel(352, 328, 15);
+  DrawBox(20, 6, 620, 342, kBlack);
+  FloodFill(200, 10, kLightGreen, kWhite);
+  FloodFill(400, 10, kLightGreen, kWhite);
+  SetPixel(303, 328, kWhite);
+  SetPixel(352, 328, kWhite);
   int x = 0, y = 0;
   CellToPixel(1, 1, x, y);
-  FloodFill(x + 1, y, 10, 15);
-  cells::DrawDoorBar(cells::kStockDoorBar, 7);
-  cells::DrawDoorBar(cells::kTopDoorBar, 7);
-  DrawBox(307, 76, 308, 104, 15);
-  DrawBox(347, 104, 348, 132, 15);
-  DrawBox(307, 132, 308, 160, 15);
-  DrawBox(347, 160, 348, 188, 15);
-  DrawBox(307, 188, 308, 216, 15);
-  DrawBox(307, 244, 308, 272, 15);
-  DrawBox(499, 320, 500, 326, 15);
-  FloodFill(310, 20, 1, 15);
+  FloodFill(x + 1, y, kLightGreen, kWhite);
+  cells::DrawDoorBar(cells::kStockDoorBar, kLightGrey);
+  cells::DrawDoorBar(cells::kTopDoorBar, kLightGrey);
+  DrawBox(307, 76, 308, 104, kWhite);
+  DrawBox(347, 104, 348, 132, kWhite);
+  DrawBox(307, 132, 308, 160, kWhite);
+  DrawBox(347, 160, 348, 188, kWhite);
+  DrawBox(307, 188, 308, 216, kWhite);
+  DrawBox(307, 244, 308, 272, kWhite);
+  DrawBox(499, 320, 500, 326, kWhite);
+  FloodFill(310, 20, kBlue, kWhite);
 
   // The sign above the shaft.
   MoveCursor(cells::kElevatorSign.row, cells::kElevatorSign.col, 0);
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
   PrintText(std::string(cells::kElevatorSignText));
 
   // The car, drawn and captured with whatever the map leaves inside its rectangle,
@@ -66,14 +67,14 @@ void SetUpRound() {
   constexpr int carLeft = cells::kCarX, carTop = cells::CarY(0);
   constexpr int carRight = carLeft + cells::kCarWidth - 1,
                 carBottom = carTop + cells::kCarHeight - 1;
-  DrawBox(carLeft, carTop, carRight, carBottom, 15);
-  FloodFill(carLeft + 3, carTop + 14, 1, 15);
+  DrawBox(carLeft, carTop, carRight, carBottom, kWhite);
+  FloodFill(carLeft + 3, carTop + 14, kBlue, kWhite);
   CaptureBlock(carLeft, carTop, carRight, carBottom, G.CarSprite);
   PutBlock(carLeft, carTop, G.CarSprite, PutMode::Xor);
 
   // The shaft, all colour 1 inside.
-  DrawBox(310, 42, 345, 340, 1);
-  FloodFill(312, 50, 1, 1);
+  DrawBox(310, 42, 345, 340, kBlue);
+  FloodFill(312, 50, kBlue, kBlue);
 
   // The empty car at floor 0, sent up to floor 9.
   G.PlayerCarState = kCarAway;

@@ -5,13 +5,14 @@
 #include "play/PlayInternal.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "world/World.h"
 
 void TakeBattery() {
   if (G.BatteryRow == cells::kStockLastRow && G.BatteryLeft == 0) {
     G.MessageTimer = 1;
     G.KeyCode = 0;
-    play::MessageAt(25, 4, 12);
+    play::MessageAt(25, 4, kLightRed);
     PlayWarning(G.SoundSetting);
     PrintText(" The batteries are all gone! ");
   } else if (CanCarryMore()) {

@@ -7,6 +7,7 @@
 #include "play/PlayInternal.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 
@@ -23,7 +24,7 @@ void PickUpBox() {
   G.BoxPart = MapText(G.PlayerRow, G.CellCol).substr(0, 1);
   TickMessageLine();
   PlayBoxBuzz(G.SoundSetting, 1);
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
   PrintText(" Press <UP ARROW> to pick up Box! ");
   G.MessageTimer = 1;
 
@@ -51,7 +52,7 @@ void PickUpBox() {
 
 void TakeFromStash() {
   PlayBoxBuzz(G.SoundSetting, 1);
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
   PrintText(" Press <UP ARROW> to get Box! ");
   play::PollKeysUntil([] { return G.KeyCode != 0; });
 
@@ -104,7 +105,7 @@ void PutBoxDown() {
   TickMessageLine();
   switch (G.MoveResult) {
     case kStay:
-      play::MessageAt(25, 4, 14);
+      play::MessageAt(25, 4, kYellow);
       PrintText(" Can't put Box down there!     ");
       PlayWarning(G.SoundSetting);
       break;
@@ -119,7 +120,7 @@ void PutBoxDown() {
       WriteMap(G.PlayerRow, G.PlayerCol + 2, G.BoxPart);
       break;
     case kNoBox:
-      play::MessageAt(25, 4, 14);
+      play::MessageAt(25, 4, kYellow);
       PrintText(" You don't have a Box! ");
       PlayWarning(G.SoundSetting);
       break;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "play/RoundCheck.h"
+#include "ui/Colours.h"
 
 namespace play {
 
@@ -27,7 +28,7 @@ bool FindTopBox(bool take) {
 
 void MessageAt(int row, int col, int fg) {
   MoveCursor(row, col, 0);
-  SetColour(fg, 0);
+  SetColour(fg, kBlack);
 }
 
 // ---- The box ledger and the invariant -------------------------------------------------------

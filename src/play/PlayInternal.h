@@ -12,7 +12,7 @@
 
 namespace play {
 
-// The message line: cursor to (row, col) hidden, colours fg on 0.
+// The message line: cursor to (row, col) hidden, colours fg on black.
 void MessageAt(int row, int col, int fg);
 
 // Polls ReadKey into the shared key fields until `done` holds. Between empty polls the

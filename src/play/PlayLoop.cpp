@@ -10,6 +10,7 @@
 #include "play/RoundCheck.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/World.h"
 
@@ -22,7 +23,7 @@ constexpr Decimal kSlowest = 50000;  // 5 s
 void AnnounceCompletion() {
   G.MessageTimer = 1;
   G.RobotState = kRobotComplete;
-  play::MessageAt(25, 46, 9);
+  play::MessageAt(25, 46, kLightBlue);
   PrintText(" CONGRATULATIONS!");
   G.TuneMelody(0) = "MF";
   PlayJingle(G.SoundSetting, 1, G.TuneLength, G.TuneMelody, G.TuneChords);
@@ -114,7 +115,8 @@ bool Pass() {
     if (!(G.RoverCarState > kCarInWay && G.ElevatorTarget != G.ElevatorFloor)) RoverTick();
   }
 
-  if (GetPixel(G.PlayerX + 10, G.PlayerY + 12) == 0 && GetPixel(G.PlayerX + 6, G.PlayerY + 12) == 0)
+  if (GetPixel(G.PlayerX + 10, G.PlayerY + 12) == kBlack &&
+      GetPixel(G.PlayerX + 6, G.PlayerY + 12) == kBlack)
     PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Copy);
 
   if (G.MessageTimer > 0 && G.KeyCode != 0) TickMessageLine();

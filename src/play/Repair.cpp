@@ -6,12 +6,13 @@
 #include "play/PlayInternal.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 
 void RunRepairMenu() {
   G.MoveResult = kStay;
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
   PlayWarning(G.SoundSetting);
 
   if (G.BatteryCharge <= G.BatteryFull) {

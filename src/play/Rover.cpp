@@ -7,6 +7,7 @@
 #include "play/Play.h"
 #include "play/PlayInternal.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 #include "world/World.h"
@@ -81,13 +82,13 @@ void ActOnCellAhead() {
     G.RoverHeading = kStepRight;
     if (MapText(cells::kStockDoor) == cells::kEmpty) {
       WriteMap(cells::kStockDoor, cells::kStockDoorShut);
-      DrawStockDoor(7);
+      DrawStockDoor(kLightGrey);
     }
   } else if (cell == cells::kTopDoorShut) {
     G.RoverHeading = kStepLeft;
   } else if (cell == cells::kStockDoorShut) {
     G.MoveResult = kGo;
-    DrawStockDoor(0);
+    DrawStockDoor(kBlack);
   } else if (cell == cells::kWallCell) {
     if (Rnd() > 0.7) TurnRound();
   } else if (cells::IsSwitchCell(cell)) {

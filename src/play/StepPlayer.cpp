@@ -6,6 +6,7 @@
 #include "play/PlayInternal.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 #include "world/World.h"
@@ -38,9 +39,9 @@ void ActOnCellAhead() {
   } else if (cell == cells::kTopDoorShut) {
     if (G.BatteryFull < G.BatteryCharge) {
       G.MoveResult = kGo;
-      cells::DrawDoorBar(cells::kTopDoorBar, 0);
+      cells::DrawDoorBar(cells::kTopDoorBar, kBlack);
     } else {
-      play::MessageAt(25, 4, 14);
+      play::MessageAt(25, 4, kYellow);
       G.MessageTimer = 1;
       PrintText(" You don't have a full battery! ");
       PlayWarning(G.SoundSetting);
@@ -154,6 +155,6 @@ void StepPlayer() {
     PlayBounce(G.SoundSetting, G.CellRow, G.CellCol);
   } else if (room == "     <") {
     WriteMap(cells::kTopDoor, cells::kTopDoorShut.substr(0, 1));
-    cells::DrawDoorBar(cells::kTopDoorBar, 7);
+    cells::DrawDoorBar(cells::kTopDoorBar, kLightGrey);
   }
 }

@@ -6,6 +6,7 @@
 #include "play/PlayInternal.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
@@ -14,7 +15,7 @@
 void WorkOnRobot() {
   G.MoveResult = kStay;
   G.LoopIndex = 5;
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
   PlayBeeps(G.SoundSetting, 2);
   PrintText(" Press <W> key to work on robot! ");
   play::PollKeysUntil([] { return G.KeyChar == 'W'; });
@@ -29,7 +30,7 @@ void WorkOnRobot() {
   }
 
   TickMessageLine();
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
 
   // A broken part is reported even when the floor is wrong as well.
   G.PartNo = G.BoxPart.empty() ? 0 : G.BoxPart[0] - '0';
@@ -47,7 +48,7 @@ void WorkOnRobot() {
       FitRobotPart();
       PlayRandomTune(G.SoundSetting, 10, G.MusicText, G.TuneTempo);
       MoveCursor(25, 1, 0);
-      SetColour(15, 0);
+      SetColour(kWhite, kBlack);
       break;
     case kLowCharge:
       PrintText(" You don't have a full battery!");
@@ -77,7 +78,7 @@ void PressSwitch() {
   G.MoveResult = kStay;
   G.KeyCode = 0;
   G.KeyText = "";
-  play::MessageAt(25, 4, 14);
+  play::MessageAt(25, 4, kYellow);
   PlayWarning(G.SoundSetting);
   if (G.RobotState == kRobotIncomplete) {
     PrintText(" Robot assembly is not complete! ");

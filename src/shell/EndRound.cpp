@@ -6,6 +6,7 @@
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 
@@ -19,16 +20,16 @@ bool EndRound() {
   if (G.BatteryCharge <= 0) {
     if (G.PlayerRow < cells::kGroundRow) {
       MoveCursor(24, 5, 0);
-      SetColour(12, 0);
+      SetColour(kLightRed, kBlack);
       PrintText(" You're stranded!! ");
     }
     MoveCursor(25, 4, 0);
-    SetColour(14, 0);
+    SetColour(kYellow, kBlack);
     PrintText(" Your batteries have run out! ");
   }
 
   if (G.StockLock == kStockLocked) {
-    SetColour(12, 0);
+    SetColour(kLightRed, kBlack);
     MoveCursor(24, 4);
     PrintText(" You've got yourself  ");
     MoveCursor(25, 4);
@@ -48,7 +49,7 @@ bool EndRound() {
       PaceTick(ToDecimal(0.2));
     }
     MoveCursor(25, 46);
-    SetColour(13, 0);
+    SetColour(kLightMagenta, kBlack);
     PrintText(" CONGRATULATIONS!");
     PlayJingle(G.SoundSetting, 4, G.TuneLength, G.TuneMelody, G.TuneChords);
     PaceTick(ToDecimal(1.0));
@@ -60,14 +61,14 @@ bool EndRound() {
 
   if (G.RobotState > kRobotIncomplete) {
     MoveCursor(23, 46);
-    SetColour(13, 0);
+    SetColour(kLightMagenta, kBlack);
     PrintText("[ Score: ");
     PrintNumber(G.Score);
     PrintText("]");
   }
 
   MoveCursor(25, 46);
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
   PlayWarning(G.SoundSetting);
   PrintText(" Build another");
   AskYesNo(G.KeyText, G.KeyChar, G.KeyCode);

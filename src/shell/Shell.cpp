@@ -11,6 +11,7 @@
 #include "play/Play.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
 
@@ -39,19 +40,19 @@ void ShowDataFileError(const std::string& what) {
   try {
     SetDisplay(Display::Text, 0, 0);
     SetTextColumns(80);
-    SetColour(7, 0);
+    SetColour(kLightGrey, kBlack);
     ClearScreen();
     MoveCursor(2, 3, 0);
-    SetColour(14, 0);
+    SetColour(kYellow, kBlack);
     PrintText("BotLab cannot start: a data file is missing or damaged.");
-    SetColour(15, 0);
+    SetColour(kWhite, kBlack);
     std::string rest = what;
     int row = 4;
     while (!rest.empty() && row <= 20) {
       MoveCursor(row++, 3, 0);
       PrintText(NextLine(rest, 76));
     }
-    SetColour(7, 0);
+    SetColour(kLightGrey, kBlack);
     MoveCursor(row + 1, 3, 0);
     PrintText("Press any key to leave.");
     // Give the player time to read it, but do not wait for ever.
@@ -75,14 +76,14 @@ bool StartUp(std::string& dataFileProblem) {
   G.ErrorText = "< Display mode not supported! >";
   // Draw out of view: page 0 is drawn, page 1 is shown.
   SetDisplay(Display::Play, 0, 1);
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
   ClearScreen();
   if (G.ErrNum != 0) {
     EndProgram();
     return false;
   }
   MoveCursor(1, 1, 0);
-  DrawBox(0, 0, 639, 349, 15);
+  DrawBox(0, 0, 639, 349, kWhite);
   G.TickDelay = ToDecimal(0.5);
   G.SoundSetting = 2;
   G.TextWidth = 80;
@@ -126,7 +127,7 @@ void EndProgram() {
     // Whatever went wrong, the one message the game has for it.
     FlashMessage(G.TextWidth, G.ErrorText, 23, G.KeyChar, 2);
   }
-  SetColour(7, 0);
+  SetColour(kLightGrey, kBlack);
   RemoveErrorPolicy();
 }
 

@@ -7,6 +7,7 @@
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 
 // The release's version, from the build (the project's VERSION file).
@@ -40,22 +41,22 @@ void PrintAt(int row, int col, int colour, const std::string& text) {
 void ShowTitleWords(int PixelX) {
   switch (PixelX) {
     case 20:
-      PrintAt(8, 20, 10, " WELCOME ");
+      PrintAt(8, 20, kLightGreen, " WELCOME ");
       break;
     case 40:
-      PrintAt(10, 20, 10, "   TO    ");
+      PrintAt(10, 20, kLightGreen, "   TO    ");
       break;
     case 60:
-      PrintAt(12, 20, 10, " BOT-LAB ");
+      PrintAt(12, 20, kLightGreen, " BOT-LAB ");
       break;
     case 90:
-      PrintAt(15, 18, 10, "Build a Robot!");
+      PrintAt(15, 18, kLightGreen, "Build a Robot!");
       break;
     case 200:
       MoveCursor(20, 2);
-      SetColour(7);
+      SetColour(kLightGrey);
       PrintLine("BotLab    Version " BOTLAB_VERSION);
-      for (int line = 0; line < 4; ++line) PrintAt(21 + line, 2, 7, kCredits[line]);
+      for (int line = 0; line < 4; ++line) PrintAt(21 + line, 2, kLightGrey, kCredits[line]);
       break;
     default:
       break;
@@ -65,14 +66,14 @@ void ShowTitleWords(int PixelX) {
 }  // namespace
 
 void RunTitle() {
-  SetColour(10, 0);
+  SetColour(kLightGreen, kBlack);
   ClearScreen();
   SetTextColumns(40);
   MoveCursor(-1, -1, 0);
-  DrawBox(0, 0, 319, 199, 15);
+  DrawBox(0, 0, 319, 199, kWhite);
   PutBlock(10, 20, G.RobotPicture, PutMode::Copy);
   WaitSeconds(ToDecimal(0.1));
-  SetColour(10, 0);
+  SetColour(kLightGreen, kBlack);
   // The title tune, in the background; sound is always on at this point.
   PlayJingle(G.SoundSetting, 1, G.TuneLength, G.TuneMelody, G.TuneChords);
 
@@ -86,7 +87,7 @@ void RunTitle() {
   }
 
   // Wipe the version and credit lines; the title words stay.
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
   const std::string Blank(25, ' ');
   for (int row = 20; row <= 24; ++row) {
     MoveCursor(row, 2);

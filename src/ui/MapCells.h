@@ -147,8 +147,8 @@ constexpr int RoverSpriteX(int col) { return CellLeftX(col) - 1; }
 constexpr int RoverSpriteY(int row) { return 14 * row - 10; }
 constexpr int BoxSpriteY(int row) { return 14 * row - 8; }
 
-// A closed door: a bar of two pixels' width down the middle of its "|", drawn in grey (7),
-// and taken away in black while the door stands open.
+// A closed door: a bar of two pixels' width down the middle of its "|", drawn in kLightGrey
+// (red in the play palette), and taken away in kBlack while the door stands open.
 struct PixelBox {
   int x1, y1, x2, y2;
 };

@@ -3,6 +3,7 @@
 
 #include "platform/KeyCodes.h"
 #include "sound/Sound.h"
+#include "ui/Colours.h"
 #include "ui/Ui.h"
 
 namespace {
@@ -12,8 +13,8 @@ constexpr int kCharYes = 89;  // "Y"
 
 constexpr int kFlashShowings = 4;
 constexpr int kFlashBlankColour = 10;
-constexpr int kFlashForeground = 14;
-constexpr int kFlashBackground = 5;
+constexpr int kFlashForeground = kYellow;
+constexpr int kFlashBackground = kMagenta;
 
 }  // namespace
 

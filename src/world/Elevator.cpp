@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/MapCells.h"
 #include "world/ChargeCosts.h"
 #include "world/World.h"
@@ -41,7 +42,7 @@ void MoveElevator() {
   // Somebody standing at a shaft door: the car only complains, and the player pays.
   if (G.PlayerCarState == kCarInWay || G.RoverCarState == kCarInWay) {
     MoveCursor(25, 4, 0);
-    SetColour(14, 0);
+    SetColour(kYellow, kBlack);
     G.MessageTimer = 1;
     PlayWarning(G.SoundSetting);
     PrintText("You're in the way of the elevator!");
@@ -85,7 +86,7 @@ void MoveElevator() {
       if (G.MoveCause == kPlayerPass) G.BatteryCharge -= charge::kCarFloor;
       // The indicator above the shaft: a blank, the digit and a blank.
       MoveCursor(cells::kFloorIndicator.row, cells::kFloorIndicator.col, 0);
-      SetColour(15, 0);
+      SetColour(kWhite, kBlack);
       PrintNumber(reading);
       // The chime's second note names the floor: N50 at floor 0 up to N59 at floor 9.
       G.MusicText = "MF T225 L54 N65 L8 N51";

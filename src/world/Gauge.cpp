@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "world/World.h"
 
 namespace {
@@ -25,10 +26,10 @@ int FloorDiv(int a, int b) {
 }  // namespace
 
 int GaugeColour(int line) {
-  if (line < 5) return 12;
-  if (line < 10) return 13;
-  if (line < 20) return 14;
-  return 9;
+  if (line < 5) return kLightRed;
+  if (line < 10) return kLightMagenta;
+  if (line < 20) return kYellow;
+  return kLightBlue;
 }
 
 void DrawBatteryGauge() {
@@ -38,7 +39,7 @@ void DrawBatteryGauge() {
   const int lit = FloorDiv(G.BatteryCharge, kGaugeChargePerLine);
   for (int i = 0; i < kGaugeLines; ++i) {
     const int y = kGaugeBottom - i;
-    DrawLine(kGaugeLeft, y, kGaugeRight, y, lit < i ? 0 : GaugeColour(i));
+    DrawLine(kGaugeLeft, y, kGaugeRight, y, lit < i ? kBlack : GaugeColour(i));
   }
 }
 
@@ -47,9 +48,9 @@ void TickMessageLine() {
   if (G.MessageTimer != 0) return;
   // Put the bottom row of the play-field back and refill the strip around its text.
   MoveCursor(25, 1, 0);
-  SetColour(15, 0);
+  SetColour(kWhite, kBlack);
   PrintText(G.MapStart(25).substr(0, 78));
-  FloodFill(10, 342, 10, 15);
+  FloodFill(10, 342, kLightGreen, kWhite);
 }
 
 bool CanCarryMore() {
@@ -59,7 +60,7 @@ bool CanCarryMore() {
 
 void ShowCarryLimit() {
   MoveCursor(25, 4, 0);
-  SetColour(14, 0);
+  SetColour(kYellow, kBlack);
   PlayWarning(G.SoundSetting);
   G.MessageTimer = 2;
   PrintText(" You can't carry any more things! ");

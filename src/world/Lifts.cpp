@@ -8,6 +8,7 @@
 #include "platform/Services.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
+#include "ui/Colours.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 #include "world/ChargeCosts.h"
@@ -61,7 +62,7 @@ void MoveLift() {
   int p = G.LiftPos(i);
   // The platform of a lift standing between its ends goes; at the bottom and the top the
   // moving top starts on it.
-  if (p > 1 && G.LiftTravel > p) PlatformLine(x, b - p + 1, 0);
+  if (p > 1 && G.LiftTravel > p) PlatformLine(x, b - p + 1, kBlack);
 
   if (playerRides) WriteMap(G.PlayerRow, G.PlayerCol, cells::kEmpty);
   if (roverRides) WriteMap(G.RoverRow, G.RoverCol, cells::kEmpty);
@@ -85,9 +86,9 @@ void MoveLift() {
       PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
       G.RoverY = last ? cells::RoverSpriteY(G.RoverRow - 2 * d) : G.RoverY - d;
     }
-    if (d < 0) ColumnLine(x, b - p - 1, 0);
-    ColumnLine(x, b - p, 15);
-    ColumnLine(x, b - p + 1, 1);
+    if (d < 0) ColumnLine(x, b - p - 1, kBlack);
+    ColumnLine(x, b - p, kWhite);
+    ColumnLine(x, b - p + 1, kBlue);
     if (playerRides) PutBlock(G.PlayerX, G.PlayerY, G.PlayerSprite, PutMode::Xor);
     if (roverRides) PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Xor);
     if (G.SoundSetting > 0) {
@@ -99,8 +100,8 @@ void MoveLift() {
   // p now stands one beyond the end of the run.
 
   if (d < 0) {
-    ColumnLine(x, b - p - 1, 0);
-    ColumnLine(x, b - p, 15);
+    ColumnLine(x, b - p - 1, kBlack);
+    ColumnLine(x, b - p, kWhite);
     p += 1;
   }
   G.LiftPos(i) = p;
@@ -119,12 +120,12 @@ void MoveLift() {
   }
 
   if (p > 1) {
-    DrawBox(x, b - p + 1, x + 12, b, 10);
-    PlatformLine(x, b - p + 1, 15);
+    DrawBox(x, b - p + 1, x + 12, b, kLightGreen);
+    PlatformLine(x, b - p + 1, kWhite);
   } else {
-    PlatformLine(x, b - 1, 15);
-    PlatformLine(x, b, 10);
-    PlatformLine(x, b + 1, 15);
+    PlatformLine(x, b - 1, kWhite);
+    PlatformLine(x, b, kLightGreen);
+    PlatformLine(x, b + 1, kWhite);
   }
 
   if (playerRides) {
