@@ -3,11 +3,11 @@
 #include <string>
 
 #include "platform/KeyCodes.h"
+#include "shell/RoundOutcome.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
 #include "state/GameState.h"
 #include "ui/Colours.h"
-#include "ui/MapCells.h"
 #include "ui/Ui.h"
 
 namespace {
@@ -17,8 +17,8 @@ constexpr int kWinFlashes = 10;
 }  // namespace
 
 bool EndRound() {
-  if (G.BatteryCharge <= 0) {
-    if (G.PlayerRow < cells::kGroundRow) {
+  if (OutOfCharge(G)) {
+    if (Stranded(G)) {
       MoveCursor(24, 5, 0);
       SetColour(kLightRed, kBlack);
       PrintText(" You're stranded!! ");
@@ -28,7 +28,7 @@ bool EndRound() {
     PrintText(" Your batteries have run out! ");
   }
 
-  if (G.StockLock == kStockLocked) {
+  if (LockedIn(G)) {
     SetColour(kLightRed, kBlack);
     MoveCursor(24, 4);
     PrintText(" You've got yourself  ");
@@ -36,7 +36,7 @@ bool EndRound() {
     PrintText("     locked in the Stock Room! ");
   }
 
-  if (G.PartsFitted == 8 && G.RobotState == kRobotOn) {
+  if (RoundWon(G)) {
     // The screen blinks between the two palettes and ends in the play palette.
     for (int flash = 0; flash < kWinFlashes; ++flash) {
       int pitch = 500;

@@ -66,6 +66,8 @@ void WriteInto(Rows& rows, int row, int col, std::string_view text) {
 
 }  // namespace cells
 
+bool RoundIsSetUp() { return !G.Map(cells::kTopRow).empty(); }
+
 std::string MapText(int row, int col, int length) {
   return TextOfLine(OnMap(row) ? &G.Map(row) : nullptr, col, length);
 }

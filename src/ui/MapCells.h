@@ -189,6 +189,11 @@ void WriteInto(Rows& rows, int row, int col, std::string_view text);
 
 }  // namespace cells
 
+// Whether a round has been set up since the program started: the live map stays empty
+// through the start-up, the title and its sound question, until the first round's set-up
+// copies the play-field into it.
+bool RoundIsSetUp();
+
 // The live map, `G.Map`, under the same rule.
 std::string MapText(int row, int col, int length = 2);
 void WriteMap(int row, int col, std::string_view text);

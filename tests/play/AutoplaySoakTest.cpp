@@ -24,6 +24,7 @@
 #include "shell/Shell.h"
 #include "state/GameState.h"
 #include "support/Stock.h"
+#include "ui/MapCells.h"
 #include "world/ChargeCosts.h"
 
 namespace {
@@ -66,7 +67,7 @@ std::string Soak(const SoakRun& run) {
   std::uniform_int_distribution<int> chance(0, 59);
   host.SetKeySource([&]() -> std::string {
     if (nextLead < lead.size()) return pilot.Type(lead[nextLead++].text);
-    const bool inRound = !G.Map(5).empty() && !G.RoundEnded;
+    const bool inRound = RoundIsSetUp() && !G.RoundEnded;
     if (inRound && chance(random) == 0) return pilot.Type(kStray[strayPick(random)]);
     return pilot.Next();
   });

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Ega.h"
+#include "shell/RoundOutcome.h"
 #include "shell/ScreenText.h"
 #include "shell/Shell.h"
 #include "sound/Sound.h"
@@ -21,6 +22,7 @@ struct Text {
 
 struct EndCase {
   const char* name;
+  RoundOutcome outcome;  // the one name for how it ended
   int charge;
   int playerRow;
   Lock stockLock;
@@ -48,6 +50,7 @@ TEST_P(EndRoundMessagesTest, ShowsTheMessagesOfHowTheRoundEnded) {
   G.PartsFitted = c.partsFitted;
   G.RobotState = c.robotState;
   G.Score = c.score;
+  EXPECT_STREQ(OutcomeName(OutcomeOfRound(G)), OutcomeName(c.outcome));
   host().SetKeyScript("n");
   EXPECT_FALSE(EndRound());
   for (const Text& t : c.shown) {
@@ -72,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                          ::testing::Values(
                              // Charge used up on the ground floor: only the battery message.
                              EndCase{"OutOfChargeOnGroundFloor",
+                                     RoundOutcome::OutOfBatteries,
                                      0,
                                      23,
                                      kNotLocked,
@@ -82,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                                      {kStranded, kNoScore}},
                              // One floor higher the player is also stranded.
                              EndCase{"StrandedAboveGround",
+                                     RoundOutcome::Stranded,
                                      -4,
                                      21,
                                      kNotLocked,
@@ -91,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                                      {kStranded, kBatteries},
                                      {kNoScore}},
                              EndCase{"LockedIn",
+                                     RoundOutcome::LockedIn,
                                      55,
                                      23,
                                      kStockLocked,
@@ -102,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                                      {kNoScore}},
                              // Both: the later texts overwrite the earlier ones where they meet.
                              EndCase{"StrandedAndLockedIn",
+                                     RoundOutcome::LockedIn,
                                      0,
                                      21,
                                      kStockLocked,
@@ -113,6 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                                      {}},
                              // A completed robot that was never switched on shows its score.
                              EndCase{"CompletedNotSwitched",
+                                     RoundOutcome::GaveUp,
                                      77,
                                      23,
                                      kNotLocked,
@@ -124,6 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, EndRoundMessagesTest,
                              // Esc with an incomplete robot: nothing but the question.
                              EndCase{
                                  "EscIncomplete",
+                                 RoundOutcome::GaveUp,
                                  80,
                                  17,
                                  kNotLocked,
@@ -188,6 +197,7 @@ TEST_P(WonRoundTest, FlashesCongratulatesAndShowsTheScore) {
   G.BatteryCharge = 137;
   G.PlayerRow = 23;
   G.Score = 1637;
+  EXPECT_STREQ(OutcomeName(OutcomeOfRound(G)), "won");
 
   // Watch the palette and the congratulations as the clock moves.
   std::vector<int> paletteSeen;  // 0 game, 1 flash
