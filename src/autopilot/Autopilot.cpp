@@ -17,22 +17,6 @@
 
 namespace autopilot {
 
-const char* OutcomeName(Outcome outcome) {
-  switch (outcome) {
-    case Outcome::Won:
-      return "won";
-    case Outcome::Stranded:
-      return "stranded";
-    case Outcome::OutOfBatteries:
-      return "out of batteries";
-    case Outcome::LockedIn:
-      return "locked in";
-    case Outcome::GaveUp:
-      break;
-  }
-  return "gave up";
-}
-
 Autopilot::Autopilot(Options options) : options_(options) {}
 
 std::string Autopilot::Progress() const {
@@ -123,24 +107,15 @@ void Autopilot::EndRound() {
   r.seconds = goals_.RoundSeconds();
   r.score = static_cast<int>(G.Score);
   r.batteries = batteries_;
-  if (G.RobotState == kRobotOn) {
-    r.outcome = Outcome::Won;
-  } else if (G.StockLock == "Stock") {
-    r.outcome = Outcome::LockedIn;
-  } else if (G.BatteryCharge <= 0 && G.PlayerRow < cells::kGroundRow) {
-    r.outcome = Outcome::Stranded;
-  } else if (G.BatteryCharge <= 0) {
-    r.outcome = Outcome::OutOfBatteries;
-  } else {
-    r.outcome = Outcome::GaveUp;
+  r.outcome = OutcomeOfRound(G);
+  if (r.outcome == RoundOutcome::GaveUp)
     r.reason = goals_.Trouble().empty() ? "Esc typed" : goals_.Trouble();
-  }
   rounds_.push_back(r);
 }
 
 std::string Autopilot::Decide() {
   if (reckoning_.After() != Waiting::Question) return goals_.Answer(reckoning_.After());
-  if (G.Map(cells::kTopRow).empty()) return options_.sound ? "y" : "n";
+  if (!RoundIsSetUp()) return options_.sound ? "y" : "n";
   if (options_.rounds == 0 || static_cast<int>(rounds_.size()) < options_.rounds) return "y";
   return "n";
 }

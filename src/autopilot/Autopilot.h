@@ -31,15 +31,13 @@
 
 #include "autopilot/Goals.h"
 #include "autopilot/Reckoning.h"
+#include "shell/RoundOutcome.h"
 
 namespace autopilot {
 
-enum class Outcome { Won, Stranded, OutOfBatteries, LockedIn, GaveUp };
-const char* OutcomeName(Outcome outcome);
-
 // One round played to its end.
 struct RoundReport {
-  Outcome outcome = Outcome::GaveUp;
+  RoundOutcome outcome = RoundOutcome::GaveUp;
   double seconds = 0;  // virtual seconds from the round's first key to its end
   int score = 0;
   int batteries = 0;   // batteries taken from the stock

@@ -273,7 +273,7 @@ void Goals::BreakCycles(double now) {
   constexpr int kCycleVisits = 5;
   int broken = 0;
   for (int machine = 1; machine <= cells::kElevator; ++machine) broken += Broken(machine);
-  for (int part = 1; part <= 8; ++part) broken += G.PartStatus(part) == "Broke";
+  for (int part = 1; part <= 8; ++part) broken += G.PartStatus(part) == kBroke;
   char progress[64], visit[48];
   std::snprintf(progress, sizeof progress, "%d,%d,%d,%d,%d,%d", G.PartsFitted, G.BatteryRow,
                 G.BatteryLeft, ShelfBoxes(), broken, G.RobotState);
@@ -320,8 +320,8 @@ void Goals::LookAround(Look& look) {
                            G.RoverLift == 1;
   look.access.enter = look.doorOpen && !look.roverInRoom && !roverComing;
   look.access.leave =
-      look.doorOpen &&
-      !(look.roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 && G.RoverHeading == 7);
+      look.doorOpen && !(look.roverInRoom && G.RoverCol <= cells::kShelfFront.col + 2 &&
+                         G.RoverHeading == kStepLeft);
   look.access.boxes = !noPickUp_;
   look.search.Run(G.PlayerRow, G.PlayerCol, look.access);
   // The box lying nearest (by the search), but for those put down to reach a lower one.

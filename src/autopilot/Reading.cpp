@@ -55,9 +55,9 @@ bool CarIdleAt(int row) {
   return G.ElevatorFloor == FloorOfRow(row) && G.ElevatorTarget == G.ElevatorFloor;
 }
 bool CarBusy() { return G.ElevatorTarget != G.ElevatorFloor; }
-bool Broken(int machine) { return G.MachineStatus(machine) == "Broke"; }
+bool Broken(int machine) { return G.MachineStatus(machine) == kBroke; }
 bool PartBroken(const std::string& part) {
-  return !part.empty() && G.PartStatus(part[0] - '0') == "Broke";
+  return !part.empty() && G.PartStatus(part[0] - '0') == kBroke;
 }
 bool InStockRoom(int row, int col) {
   return row == cells::kStockDoor.row && col < cells::kStockDoor.col;
@@ -125,7 +125,7 @@ bool RoverComing(int row, int col) {
   if (G.BoxesCarried == 0 || G.RoverRow != row || std::abs(G.RoverCol - col) > kRoverReach - 2)
     return false;
   const bool toTheRight = G.RoverCol < col;
-  return G.RoverCarState == kInCar || toTheRight == (G.RoverHeading != 7);
+  return G.RoverCarState == kInCar || toTheRight == (G.RoverHeading != kStepLeft);
 }
 
 Decimal Now() { return ClockNow(); }

@@ -22,7 +22,7 @@ bool IsWait(const std::string& token) { return !token.empty() && token[0] == '+'
 // A question when no round is on, else what the keys say.
 Waiting Reckoning::Where(Seen& seen) {
   seen = {};
-  const bool title = G.Map(cells::kTopRow).empty();
+  const bool title = !RoundIsSetUp();
   if (title || G.RoundEnded) {
     if (inRound_) {
       inRound_ = false;
@@ -89,7 +89,7 @@ void Reckoning::Typed(const std::string& token, Waiting where) {
     case Waiting::Question:
       if (c == 'Y' || c == 'N' || token == "Enter" || token == "Esc") {
         waiting_ = Waiting::Loop;
-        const bool title = G.Map(cells::kTopRow).empty();
+        const bool title = !RoundIsSetUp();
         if (!title && !(c == 'Y' || token == "Enter")) finished_ = true;
         if (title && token == "Esc") finished_ = false;
       }

@@ -424,7 +424,7 @@ int Run(const Options& o) {
     int round = 0;
     for (const autopilot::RoundReport& r : pilot.Rounds()) {
       std::printf("round %d: %s, %.1f s, score %d, batteries %d%s%s\n", ++round,
-                  autopilot::OutcomeName(r.outcome), r.seconds, r.score, r.batteries,
+                  OutcomeName(r.outcome), r.seconds, r.score, r.batteries,
                   r.reason.empty() ? "" : ": ", r.reason.c_str());
     }
   }
