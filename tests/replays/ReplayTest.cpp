@@ -395,6 +395,8 @@ std::string Trim(const std::string& s) {
 //   no message "TEXT"    ... and never shows it
 //   at N:SECONDS FIELD VALUE    the state's FIELD, SECONDS into round N, is VALUE (or in
 //       LOW..HIGH)
+//   from N:SECONDS to N:SECONDS FIELD changes by VALUE    the FIELD at the second moment
+//       less the FIELD at the first is VALUE (or in LOW..HIGH): a price paid, a count
 //   error NUMBER         the run records this error (any other error, and any error at all
 //       without such a line, is a failure)
 struct Expectation {
@@ -534,6 +536,27 @@ std::vector<std::string> BrokenExpectations(const std::string& name,
       const std::string value = FieldValue(state->second, field);
       if (!ValueMatches(value, wanted))
         fail(e, field + " is " + (value.empty() ? "absent" : value));
+    } else if (first == "from") {
+      std::string since, to, until, field, changes, by, wanted;
+      words >> since >> to >> until >> field >> changes >> by >> wanted;
+      if (to != "to" || changes != "changes" || by != "by" || wanted.empty()) {
+        fail(e, "not a change line (\"from R:S to R:S FIELD changes by VALUE\")");
+        continue;
+      }
+      const auto a = run.statesAt.find(since), b = run.statesAt.find(until);
+      if (a == run.statesAt.end() || b == run.statesAt.end()) {
+        fail(e, "the run never reaches " + (a == run.statesAt.end() ? since : until));
+        continue;
+      }
+      const std::string before = FieldValue(a->second, field), after = FieldValue(b->second, field);
+      if (before.empty() || after.empty()) {
+        fail(e, field + " is absent");
+        continue;
+      }
+      char change[64];
+      std::snprintf(change, sizeof change, "%g", std::stod(after) - std::stod(before));
+      if (!ValueMatches(change, wanted))
+        fail(e, field + " changes by " + change + " (" + before + " to " + after + ")");
     } else if (first == "error") {
       int number = 0;
       words >> number;
@@ -558,6 +581,117 @@ std::vector<std::string> BrokenExpectations(const std::string& name,
     }
   }
   return broken;
+}
+
+// The checker itself, on small runs made up for it: what each line lets through and what
+// it reports. `report` is a piece of a report wanted, "" when the run must pass.
+struct CheckerCase {
+  const char* what;
+  const char* expect;
+  RunRecord run;
+  const char* report;
+};
+
+RunRecord FakeRun(std::vector<Section> rounds, std::map<std::string, std::string> states = {},
+                  std::vector<std::string> messages = {}, std::vector<int> errors = {}) {
+  RunRecord run;
+  run.rounds = std::move(rounds);
+  run.statesAt = std::move(states);
+  run.messages = std::move(messages);
+  run.errors = std::move(errors);
+  return run;
+}
+
+Section Ended(int round, const char* outcome, double at, long score, int parts = 0) {
+  Section s;
+  s.round = round;
+  s.endedAt = at;
+  s.outcome = outcome;
+  s.score = score;
+  s.parts = parts;
+  return s;
+}
+
+std::string StateWith(const std::string& field, const std::string& value) {
+  return "{\n  \"" + field + "\": " + value + ",\n  \"Other\": 1\n}\n";
+}
+
+TEST(ReplayChecker, ReportsWhatTheRunBreaks) {
+  const Section won = Ended(1, "won", 267.8, 1380, 8);
+  const CheckerCase cases[] = {
+      {"a round as expected", "round 1 won at 267 within 2, score 1380, parts 8", FakeRun({won}),
+       ""},
+      {"a round that ends too early", "round 1 gave up at 40 within 1",
+       FakeRun({Ended(1, "gave up", 38.9, 100)}), "the run has round 1 gave up at 38.9"},
+      {"a round that ends too late", "round 1 gave up at 40 within 1",
+       FakeRun({Ended(1, "gave up", 41.1, 100)}), "the run has round 1 gave up at 41.1"},
+      {"another outcome at the same second", "round 1 won at 267.8 within 2",
+       FakeRun({Ended(1, "stranded", 267.8, 0)}), "the run has round 1 stranded at 267.8"},
+      {"a score higher than expected", "round 1 won at 267.8 within 2, score 1380",
+       FakeRun({Ended(1, "won", 267.8, 1385, 8)}), "the score is 1385"},
+      {"a score lower than expected", "round 1 won at 267.8 within 2, score 1380",
+       FakeRun({Ended(1, "won", 267.8, 1375, 8)}), "the score is 1375"},
+      {"parts fitted", "round 1 won at 267.8 within 2, parts 8",
+       FakeRun({Ended(1, "won", 267.8, 1380, 7)}), "parts fitted: 7"},
+      {"a round without its line", "round 1 won at 267.8 within 2",
+       FakeRun({won, Ended(2, "gave up", 28.1, 480)}), "round 2 (gave up) has no line"},
+      {"a line for a round never played",
+       "round 1 won at 267.8 within 2\nround 2 gave up at 28 within 1", FakeRun({won}),
+       "the run plays 1 round(s)"},
+      {"a value in its range", "at 1:70 BatteryCharge 1..60",
+       FakeRun({}, {{"1:70", StateWith("BatteryCharge", "60")}}), ""},
+      {"a value above its range", "at 1:70 BatteryCharge 1..60",
+       FakeRun({}, {{"1:70", StateWith("BatteryCharge", "61")}}), "BatteryCharge is 61"},
+      {"a value below its range", "at 1:70 BatteryCharge 1..60",
+       FakeRun({}, {{"1:70", StateWith("BatteryCharge", "0")}}), "BatteryCharge is 0"},
+      {"a value not as given", "at 1:70 TickDelay 0.5",
+       FakeRun({}, {{"1:70", StateWith("TickDelay", "0.45")}}), "TickDelay is 0.45"},
+      {"a field the state lacks", "at 1:70 Nothing 1",
+       FakeRun({}, {{"1:70", StateWith("TickDelay", "0.5")}}), "Nothing is absent"},
+      {"a moment never reached", "at 1:70 BatteryCharge 1", FakeRun({}),
+       "the run never reaches 1:70"},
+      {"a price paid", "from 1:1 to 1:2 BatteryCharge changes by -100",
+       FakeRun({}, {{"1:1", StateWith("BatteryCharge", "201")},
+                    {"1:2", StateWith("BatteryCharge", "101")}}),
+       ""},
+      {"a price other than expected", "from 1:1 to 1:2 BatteryCharge changes by -25",
+       FakeRun({}, {{"1:1", StateWith("BatteryCharge", "201")},
+                    {"1:2", StateWith("BatteryCharge", "151")}}),
+       "BatteryCharge changes by -50 (201 to 151)"},
+      {"a change out of its range", "from 1:1 to 1:2 BatteryLeft changes by -3..-1",
+       FakeRun({},
+               {{"1:1", StateWith("BatteryLeft", "10")}, {"1:2", StateWith("BatteryLeft", "10")}}),
+       "BatteryLeft changes by 0"},
+      {"a change line without its words", "from 1:1 1:2 BatteryLeft -1", FakeRun({}),
+       "not a change line"},
+      {"a message shown", "message \"You Win!\"", FakeRun({}, {}, {"|  You Win!   |"}), ""},
+      {"a message never shown", "message \"You Win!\"", FakeRun({}, {}, {"| Build another|"}),
+       "the message line never shows it"},
+      {"a message that must not show", "no message \"run out\"",
+       FakeRun({}, {}, {"| Your batteries have run out! |"}), "the message line shows it"},
+      {"an error named", "error 5", FakeRun({}, {}, {}, {5}), ""},
+      {"an error not named", "", FakeRun({}, {}, {}, {5}), "records error 5"},
+      {"an error named but not recorded", "error 5", FakeRun({}), "records no such error"},
+      {"a word the checker does not know", "round 1 won at 267.8 within 2, scor 1380",
+       FakeRun({won}), "unknown \"scor\""},
+      {"a round line without its tolerance", "round 1 won at 267.8", FakeRun({won}),
+       "no tolerance"},
+      {"a line of nothing known", "sometime the Rover ticks", FakeRun({}), "not an expectation"},
+  };
+  for (const CheckerCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<std::string> broken =
+        BrokenExpectations("fake", ReadExpectations(c.expect), c.run);
+    if (std::string(c.report).empty()) {
+      EXPECT_TRUE(broken.empty()) << broken.front();
+      continue;
+    }
+    ASSERT_FALSE(broken.empty()) << "nothing reported";
+    const bool said = std::any_of(broken.begin(), broken.end(), [&](const std::string& b) {
+      return b.find(c.report) != std::string::npos;
+    });
+    EXPECT_TRUE(said) << broken[0];
+  }
 }
 
 // One line for a review: each round's outcome, second, score and parts, and the last second.
@@ -616,7 +750,9 @@ TEST_P(ReplayTest, ReplaysAsStored) {
     std::istringstream words(e.text);
     std::string first, stamp;
     words >> first >> stamp;
-    if (first == "at") timeline[stamp] = "";
+    if (first == "at" || first == "from") timeline[stamp] = "";
+    std::string to, until;
+    if (first == "from" && words >> to >> until) timeline[until] = "";
   }
 
   // Frames and states are taken when the clock passes their second in their section.
