@@ -36,12 +36,12 @@
 #include "hosts/ToneLog.h"
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "shell/RoundOutcome.h"
 #include "shell/ScreenText.h"
 #include "state/GameState.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 #include "support/PngCompare.h"
-#include "ui/MapCells.h"
 
 namespace {
 
@@ -710,15 +710,6 @@ std::string Summary(const std::string& name, const RunRecord& run) {
   return out.str();
 }
 
-// How a round ended, read off the state at " Build another".
-std::string OutcomeOf(const GameState& g) {
-  if (g.BatteryCharge <= 0)
-    return g.PlayerRow < cells::kGroundRow ? "stranded" : "out of batteries";
-  if (g.StockLock == "Stock") return "locked in";
-  if (g.PartsFitted == 8 && g.RobotState == kRobotOn) return "won";
-  return "gave up";
-}
-
 class ReplayTest : public HeadlessTest, public ::testing::WithParamInterface<Replay> {};
 
 TEST_P(ReplayTest, ReplaysAsStored) {
@@ -845,7 +836,7 @@ TEST_P(ReplayTest, ReplaysAsStored) {
          (phase == Phase::Playing && std::floor(after * 10) != std::floor(before * 10))) &&
         bottomShows("Build another")) {
       if (now.endedAt < 0) now.endedAt = before - now.start;
-      now.outcome = OutcomeOf(G);
+      now.outcome = OutcomeName(OutcomeOfRound(G));  // read off the state at " Build another"
       now.score = std::lround(G.Score);
       now.parts = G.PartsFitted;
       phase = Phase::Prompt;
