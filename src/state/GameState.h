@@ -95,9 +95,6 @@ enum Lock : int { kNotLocked = 0, kStockLocked };
 std::string_view Word(Status status);
 std::string_view Word(Cause cause);
 std::string_view Word(Lock lock);
-// The autopilot still reads the statuses by their words.
-inline bool operator==(Status status, std::string_view word) { return Word(status) == word; }
-inline bool operator==(Lock lock, std::string_view word) { return Word(lock) == word; }
 
 struct GameState {
   // Program, display and sound.

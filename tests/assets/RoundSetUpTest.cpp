@@ -49,7 +49,7 @@ TEST_F(RoundSetUpTest, ResetsTheRoundsState) {
   EXPECT_EQ(G.BoxesCarried, 0);
   EXPECT_EQ(G.CarriedBox(2), "");
   EXPECT_EQ(G.Stash(4), "");
-  EXPECT_EQ(G.MachineStatus(cells::kElevator), "");
+  EXPECT_EQ(G.MachineStatus(cells::kElevator), kNoStatus);
   EXPECT_EQ(G.BatteryRow, 22);
   EXPECT_EQ(G.BatteryLeft, 10);
   EXPECT_EQ(G.PartsFitted, 0);
