@@ -86,17 +86,126 @@ overlay::WindowOverlay Shown(bool quit, bool help, bool paused, std::string ques
   what.demo = demo;
   return what;
 }
+overlay::WindowOverlay Focus(overlay::WindowOverlay what) {
+  what.pauseEndsWithFocus = true;
+  return what;
+}
+overlay::WindowOverlay Small(overlay::WindowOverlay what) {
+  what.small = true;
+  return what;
+}
+overlay::WindowOverlay On(Display display, overlay::WindowOverlay what) {
+  what.display = display;
+  return what;
+}
 
-// The demo's banner lies over the top of the picture and leaves the rest of it to be seen.
-TEST(DemoBanner, CoversOnlyTheTopOfThePicture) {
-  std::vector<std::uint32_t> canvas;
-  overlay::DrawWindowOverlay(canvas, Shown(false, false, false, "", "", true));
-  auto opaque = [&](int x, int y) { return (canvas[y * overlay::kWidth + x] >> 24) != 0; };
-  for (int y : {overlay::kBannerTop, overlay::kBannerBottom - 1})
-    EXPECT_TRUE(opaque(overlay::kWidth / 2, y)) << y;
-  for (int y : {overlay::kBannerTop - 1, overlay::kBannerBottom, overlay::kHeight - 1}) {
-    for (int x : {0, overlay::kWidth / 2, overlay::kWidth - 1})
-      EXPECT_FALSE(opaque(x, y)) << x << "," << y;
+// Where the notes and the demo's banner go in each display: inside the display's note area,
+// and in the play display never over the elevator's sign and its floor indicator, the gauge
+// or the message line, whatever the note and however long.
+TEST(NotePlaces, StayInTheirAreaAndOffWhatTheGameShows) {
+  struct Cell {
+    int row, firstCol, lastCol;  // text cells a note must never cover
+  };
+  const std::vector<Cell> playCells = {
+      {cells::kElevatorSign.row, cells::kElevatorSign.col - 1,
+       cells::kElevatorSign.col + static_cast<int>(cells::kElevatorSignText.size())},
+      {cells::kFloorIndicator.row, cells::kFloorIndicator.col - 1,
+       cells::kFloorIndicator.col + cells::kFloorIndicatorWidth},
+      {25, 1, 80},  // the message line
+  };
+  const std::string longNote(300, 'x');
+  const std::vector<std::string> notes = {
+      "",
+      SoundSwitch().Toggle(),
+      SoundSwitch(true).Toggle(),
+      "The game's sound is off for this run (you answered N)",
+      ScreenshotNote(kShot, "/home/player/Pictures", "/home/player", ""),
+      ScreenshotNote(kShot, "/a/very/long/folder/of/pictures/that/goes/on", "/home/p", ""),
+      ScreenshotNote(kShot, "/x", "", "the picture folder cannot be written"),
+      longNote,
+      "one\ntwo\nthree lines",
+  };
+  for (const Display display : {Display::Play, Display::Title, Display::Text}) {
+    const overlay::NoteArea area = overlay::NoteAreaFor(display);
+    for (const std::string& note : notes) {
+      for (const bool demo : {false, true}) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(display)) + " " + note.substr(0, 40) +
+                     (demo ? " in the demo" : ""));
+        overlay::WindowOverlay what = Shown(false, false, false, "", note, demo);
+        what.display = display;
+        std::vector<std::uint32_t> canvas;
+        overlay::DrawWindowOverlay(canvas, what);
+        int drawn = 0;
+        for (int y = 0; y < overlay::kHeight; ++y) {
+          for (int x = 0; x < overlay::kWidth; ++x) {
+            if ((canvas[y * overlay::kWidth + x] >> 24) == 0) continue;
+            ++drawn;
+            ASSERT_GE(y, overlay::NoteTop(area)) << x << "," << y;
+            ASSERT_LT(y, overlay::NoteBottom(area)) << x << "," << y;
+            ASSERT_GE(x, (area.firstColumn - 1) * 8) << x << "," << y;
+            ASSERT_LT(x, area.lastColumn * 8) << x << "," << y;
+            if (display != Display::Play) continue;
+            for (const Cell& cell : playCells) {
+              const bool inside =
+                  y / 14 + 1 == cell.row && x / 8 + 1 >= cell.firstCol && x / 8 + 1 <= cell.lastCol;
+              ASSERT_FALSE(inside) << x << "," << y << " covers row " << cell.row;
+            }
+            ASSERT_LT(x, 78 * 8) << "over the gauge";
+          }
+        }
+        EXPECT_EQ(drawn > 0, demo || !note.empty());
+      }
+    }
+  }
+}
+
+// A note becomes lines of its area's width: cut at blanks, a word too long cut at its front,
+// its own line ends kept, never more lines than the area has.
+TEST(NotePlaces, NotesBreakIntoTheirAreasLines) {
+  const overlay::NoteArea play = overlay::NoteAreaFor(Display::Play);
+  ASSERT_EQ(overlay::NoteChars(play), 31);
+  struct Case {
+    std::string note;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"Sound on", {"Sound on"}},
+      {"The game's sound is off for this run (you answered N)",
+       {"The game's sound is off for", "this run (you answered N)"}},
+      {"Saved in ~/Pictures\nbotlab-20260101-120000.png",
+       {"Saved in ~/Pictures", "botlab-20260101-120000.png"}},
+      {std::string(40, 'a') + "b", {"..." + std::string(27, 'a') + "b"}},
+      {"a\nb\nc", {"a", "b..."}},
+      {"one two three four five six seven eight nine ten eleven twelve",
+       {"one two three four five six", "seven eight nine ten eleven..."}},
+      {"  spaced   out  ", {"spaced out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.note);
+    EXPECT_EQ(overlay::NoteLines(c.note, play), c.lines);
+  }
+}
+
+// The screenshot's note names the folder (home as "~", a long one cut at its front to fit the
+// narrowest note) and the file, each on a line of its own.
+TEST(NotePlaces, TheScreenshotNoteNamesFolderAndFile) {
+  EXPECT_EQ(ScreenshotNote(kShot, "/home/p/Pictures", "/home/p", ""),
+            "Saved in ~/Pictures\n" + kShot);
+  EXPECT_EQ(ScreenshotNote(kShot, "/home/p", "/home/p", ""), "Saved in ~\n" + kShot);
+  EXPECT_EQ(ScreenshotNote(kShot, "/home/pat/x", "/home/p", ""), "Saved in /home/pat/x\n" + kShot);
+  EXPECT_EQ(ScreenshotNote(kShot, "/srv/shots/of/the/game/botlab", "/", ""),
+            "Saved in .../of/the/game/botlab\n" + kShot);
+  EXPECT_EQ(ScreenshotNote(kShot, "/x", "/home/p", "No space left on device"),
+            "No screenshot: No space left on device");
+  const overlay::NoteArea play = overlay::NoteAreaFor(Display::Play);
+  for (const std::string& folder :
+       {std::string("/srv/ünïcödé/folder/of/pictures/here"), std::string(200, 'd')}) {
+    const std::vector<std::string> lines =
+        overlay::NoteLines(ScreenshotNote(kShot, folder, "", ""), play);
+    ASSERT_EQ(lines.size(), 2u) << folder;
+    EXPECT_EQ(lines[0].rfind("Saved in ...", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], kShot);
   }
 }
 
@@ -108,14 +217,26 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"paused", Shown(false, false, true)},
         OverlayCase{"quit", Shown(true, true, true)},  // the question before everything
         OverlayCase{"sound_off", Shown(false, false, false, "", SoundSwitch().Toggle())},
-        OverlayCase{"screenshot_saved", Shown(false, false, false, "", ScreenshotNote(kShot, ""))},
+        OverlayCase{"screenshot_saved",
+                    Shown(false, false, false, "",
+                          ScreenshotNote(kShot, "/home/p/Pictures", "/home/p", ""))},
         OverlayCase{"screenshot_not_saved",
                     Shown(false, false, false, "",
-                          ScreenshotNote(kShot, "the picture folder cannot be written"))},
+                          ScreenshotNote(kShot, "/home/p", "/home/p",
+                                         "the picture folder cannot be written"))},
         OverlayCase{"paused_with_note", Shown(false, false, true, "", SoundSwitch(true).Toggle())},
         OverlayCase{"demo", Shown(false, false, false, "", "", true)},
         OverlayCase{"demo_with_note", Shown(false, false, false, "", SoundSwitch().Toggle(), true)},
         OverlayCase{"paused_in_the_demo", Shown(false, false, true, "", "", true)},
+        OverlayCase{"paused_by_the_focus", Focus(Shown(false, false, true))},
+        OverlayCase{"help_small", Small(Shown(false, true, false))},
+        OverlayCase{"paused_small", Small(Shown(false, false, true))},
+        OverlayCase{"demo_on_the_title",
+                    On(Display::Title, Shown(false, false, false, "", "", true))},
+        OverlayCase{"note_on_the_title",
+                    On(Display::Title, Shown(false, false, false, "", SoundSwitch().Toggle()))},
+        OverlayCase{"note_in_the_text_display",
+                    On(Display::Text, Shown(false, false, false, "", SoundSwitch().Toggle()))},
         OverlayCase{"beside_the_question",
                     Shown(false, false, false, SoundSwitch(true).QuestionNote())}),
     [](const ::testing::TestParamInfo<OverlayCase>& info) { return std::string(info.param.name); });

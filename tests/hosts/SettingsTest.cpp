@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "hosts/window/Settings.h"
+#include "platform/Quoted.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 
@@ -26,6 +27,10 @@ struct ParseCase {
 WindowSettings Make(int w, int h, int x, int y, bool fullscreen, bool mute) {
   WindowSettings s;
   s.width = w, s.height = h, s.x = x, s.y = y, s.fullscreen = fullscreen, s.mute = mute;
+  return s;
+}
+WindowSettings Maximised(WindowSettings s) {
+  s.maximised = true;
   return s;
 }
 
@@ -55,6 +60,9 @@ TEST(SettingsParseTest, UsesWhatItCanAndWarnsOnce) {
       {"position far off", "[window]\nx = 70000\ny = 10\n", Make(960, 720, none, 10, false, false),
        true},
       {"bad switch", "[sound]\nmute = maybe\n", d, true},
+      {"maximised", "[window]\nwidth = 800\nheight = 600\nmaximised = yes\n",
+       Maximised(Make(800, 600, none, none, false, false)), false},
+      {"bad maximised", "[window]\nmaximised = 1x\n", d, true},
       {"empty value", "[window]\nfullscreen =\n", d, true},
       {"no equals sign", "[window]\nwidth 1280\nheight = 1000\n",
        Make(960, 1000, none, none, false, false), true},
@@ -78,6 +86,7 @@ TEST(SettingsParseTest, UsesWhatItCanAndWarnsOnce) {
     EXPECT_EQ(s.y, c.expected.y);
     EXPECT_EQ(s.fullscreen, c.expected.fullscreen);
     EXPECT_EQ(s.mute, c.expected.mute);
+    EXPECT_EQ(s.maximised, c.expected.maximised);
   }
 }
 
@@ -94,8 +103,8 @@ TEST_F(SettingsTest, FilesMissingUnreadableAndSaved) {
   const std::string dir = ScratchDir();
   const std::string path = dir + "/cfg/botlab/settings.ini";
   WindowSettings s;
-  // The first run: one line naming the file, the defaults kept.
-  EXPECT_EQ(LoadSettings(path, s), path + " does not exist yet");
+  // The first run: the defaults kept, and nothing to warn of.
+  EXPECT_EQ(LoadSettings(path, s), "");
   EXPECT_EQ(s.width, WindowSettings().width);
 
   std::filesystem::create_directories(dir + "/folder.ini");
@@ -124,8 +133,9 @@ TEST_F(SettingsTest, FilesMissingUnreadableAndSaved) {
 
 // Writing back: only the changed keys' lines change; what the game does not know stays.
 TEST(SettingsMergeTest, WritesOnlyTheChangesAndKeepsEverythingElse) {
-  WindowSettings s = Make(1280, 960, 10, 20, true, true);
-  SettingsChanges size, mute, none, all = SettingsChanges::All();
+  WindowSettings s = Maximised(Make(1280, 960, 10, 20, true, true));
+  SettingsChanges size, mute, maximised, none, all = SettingsChanges::All();
+  maximised.maximised = true;
   size.size = true;
   mute.mute = true;
   struct Case {
@@ -150,8 +160,10 @@ TEST(SettingsMergeTest, WritesOnlyTheChangesAndKeepsEverythingElse) {
        "[window]\nwidth = wide\nnonsense line\n", size,
        "[window]\nwidth = 1280\nnonsense line\nheight = 960\n"},
       {"an empty file", "", all,
-       "[window]\nwidth = 1280\nheight = 960\nx = 10\ny = 20\nfullscreen = yes\n[sound]\nmute = "
-       "yes\n"},
+       "[window]\nwidth = 1280\nheight = 960\nx = 10\ny = 20\nfullscreen = yes\nmaximised = yes\n"
+       "[sound]\nmute = yes\n"},
+      {"maximised: the switch alone, the size before it kept", own, maximised,
+       own.substr(0, own.find("[joystick]")) + "maximised = yes\n[joystick]\nport = 2\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MergeSettings(c.text, s, c.changed), c.expected) << c.name;
@@ -166,8 +178,9 @@ TEST_F(SettingsTest, ReadsWithinABoundAndLeavesWhatItCannotReadAlone) {
   const std::string big = dir + "/big.ini";
   const std::string bigText = "[window]\nwidth = 1000\n" + std::string(kSettingsMaxBytes, '#');
   std::ofstream(big) << bigText;
-  EXPECT_EQ(LoadSettings(big, s, &file),
-            big + " is longer than " + std::to_string(kSettingsMaxBytes) + " bytes; not read");
+  EXPECT_EQ(
+      LoadSettings(big, s, &file),
+      Quoted(big) + " is longer than " + std::to_string(kSettingsMaxBytes) + " bytes; not read");
   EXPECT_EQ(s.width, WindowSettings().width);
   EXPECT_FALSE(file.writable);
   EXPECT_NE(SaveSettings(big, s, file), "");

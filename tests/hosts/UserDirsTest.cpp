@@ -48,8 +48,15 @@ TEST(UserDirsTest, ChoosesTheFolderThatExists) {
   EXPECT_EQ(PicturesFolder(h.c_str(), nullptr, h.c_str()), h);
   EXPECT_EQ(PicturesFolder("/no/such/folder", nullptr, h.c_str()), h + "/Pictures");
   EXPECT_EQ(PicturesFolder("relative", nullptr, h.c_str()), h + "/Pictures");
-  // A folder named but missing: home.
+  // A folder named but missing is made, a whole missing path of it too; one that cannot be
+  // made (a file stands in its way) leaves home.
   std::filesystem::remove(home / "Pictures");
+  EXPECT_EQ(PicturesFolder(nullptr, nullptr, h.c_str()), h + "/Pictures");
+  EXPECT_TRUE(std::filesystem::is_directory(home / "Pictures"));
+  { std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/a/b\"\n"; }
+  EXPECT_EQ(PicturesFolder(nullptr, nullptr, h.c_str()), h + "/a/b");
+  { std::ofstream(home / "file") << "x"; }
+  { std::ofstream(home / ".config" / "user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/file/x\"\n"; }
   EXPECT_EQ(PicturesFolder(nullptr, nullptr, h.c_str()), h);
   // XDG_CONFIG_HOME moves the file.
   std::filesystem::create_directories(home / "cfg");

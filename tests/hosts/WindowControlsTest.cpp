@@ -125,6 +125,27 @@ TEST_F(WindowControlsTest, APauseThePlayerAskedForOutlastsTheFocus) {
   EXPECT_FALSE(controls.Paused());
 }
 
+// The pause box says what ends the pause it shows: the focus's alone ends with a click that
+// gives the window its focus back; the player's own (with the focus gone too or not) with
+// P or Pause.
+TEST_F(WindowControlsTest, ThePauseBoxSaysWhatEndsThePause) {
+  const auto says = [](const WindowControls& c, const std::string& what) {
+    const std::vector<std::string> lines = PausedLines(c.PauseEndsWithFocus());
+    return lines.back().find(what) != std::string::npos;
+  };
+  WindowControls controls;
+  controls.FocusLost();
+  EXPECT_TRUE(controls.PauseEndsWithFocus());
+  EXPECT_TRUE(says(controls, "click"));
+  controls.FocusGained();
+  RouteKey(controls, WindowKey::Pause, false, "", 1);
+  EXPECT_FALSE(controls.PauseEndsWithFocus());
+  EXPECT_TRUE(says(controls, "press P or Pause"));
+  controls.FocusLost();  // a click alone would not end this one
+  EXPECT_FALSE(controls.PauseEndsWithFocus());
+  EXPECT_TRUE(says(controls, "press P or Pause"));
+}
+
 TEST_F(WindowControlsTest, HelpAndTheQuitQuestionStopTheClock) {
   WindowControls controls;
   RouteKey(controls, WindowKey::F1, false, kF1, 1);

@@ -34,6 +34,8 @@ constexpr const char* kPausedTitle = " - Paused";
 
 // How long a note (sound off, screenshot saved) stays over the frame.
 constexpr double kNoteSeconds = 2.5;
+// The window system's events of one maximising come within this time of each other.
+constexpr double kMaximisingSeconds = 0.25;
 
 double TimeOfDaySeconds() {
   const std::time_t now = std::time(nullptr);
@@ -48,6 +50,10 @@ double TimeOfDaySeconds() {
 WindowKey WindowKeyFor(const SDL_Keysym& sym) {
   if (sym.sym == SDLK_q && (sym.mod & KMOD_CTRL) != 0) return WindowKey::Quit;
   if (sym.sym == SDLK_y && (sym.mod & (KMOD_CTRL | KMOD_ALT)) == 0) return WindowKey::Yes;
+  // P is no key of the game: it pauses as Pause does, on keyboards that have no Pause key.
+  if (sym.sym == SDLK_p && (sym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0) {
+    return WindowKey::Pause;
+  }
   switch (sym.scancode) {
     case SDL_SCANCODE_F1:
       return WindowKey::F1;
@@ -250,6 +256,8 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // Maximised as it was left; the size and place are the ones a restore gives back.
+  if (settings_.maximised) flags |= SDL_WINDOW_MAXIMIZED;
   window_ = SDL_CreateWindow(keys_.feed().Active() ? kDemoTitle : kTitle, x, y, settings_.width,
                              settings_.height, flags);
   if (window_ == nullptr) {
@@ -258,7 +266,7 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   }
   SDL_SetWindowMinimumSize(window_, kMinWindowWidth, kMinWindowHeight);
   fitScreen_ = fitted.screen;
-  fitPending_ = !settings_.fullscreen && fitted.screen.w > 0;
+  fitPending_ = !settings_.fullscreen && !settings_.maximised && fitted.screen.w > 0;
   FitFrameToScreen();
   // No vertical sync: presenting must never hold the game up; we pace frames ourselves.
   // A GL that runs on the processor gives way to SDL's software renderer, unless the player
@@ -293,10 +301,11 @@ bool SdlHost::Open(Ega& ega, std::string& error) {
   // Where the window system put the window and how large it made it: its own choice, not
   // the player's, which later moves and resizes are told from.
   SDL_PumpEvents();
-  if (!settings_.fullscreen) {
+  if (!settings_.fullscreen && !settings_.maximised) {
     FramePlace(settings_.x, settings_.y);
     SDL_GetWindowSize(window_, &settings_.width, &settings_.height);
   }
+  restoreFrame_ = {settings_.x, settings_.y, settings_.width, settings_.height};
   return true;
 }
 
@@ -566,11 +575,12 @@ void SdlHost::SaveScreenshot() {
   char stamp[32];
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   // The card's own picture at its own size, without the window's overlays.
-  const SavedShot shot = SaveShot(PictureFolder(), stamp,
+  const std::string folder = PictureFolder();
+  const SavedShot shot = SaveShot(folder, stamp,
                                   EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false)));
-  // The note leads with the outcome and the file's own name, which fit however long the
-  // folder; a refusal says why.
-  Note(ScreenshotNote(shot.name, shot.refusal));
+  // The note names the folder and the file; a refusal says why.
+  const char* home = std::getenv("HOME");
+  Note(ScreenshotNote(shot.name, folder, home != nullptr ? home : "", shot.refusal));
 }
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
@@ -591,13 +601,20 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_MOVED:
       FitFrameToScreen();
-      if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)) ==
+          0) {
         // Only a real change is the player's: the window system reports the size and place
         // it gave the new window, too.
         int w = 0, h = 0, x = 0, y = 0;
         SDL_GetWindowSize(window_, &w, &h);
         FramePlace(x, y);
-        if (w != settings_.width || h != settings_.height) changed_.size = true;
+        // The frame before a change of size: the one to keep should the change turn out to
+        // be the maximising, told before the window says it is maximised.
+        if (w != settings_.width || h != settings_.height) {
+          restoreFrame_ = {settings_.x, settings_.y, settings_.width, settings_.height};
+          resizedAt_ = RealSeconds();
+          changed_.size = true;
+        }
         if (event.event == SDL_WINDOWEVENT_MOVED && (x != settings_.x || y != settings_.y)) {
           changed_.position = true;
         }
@@ -605,8 +622,32 @@ void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
       }
       needPresent_ = true;
       break;
-    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      if (!settings_.maximised) {
+        settings_.maximised = true;
+        changed_.maximised = true;
+        // The size and place the window had just before it was maximised are the ones kept.
+        // Some window managers tell the maximised size first: a change of size just before
+        // (within one batch of events) that made the window as large as it is now was it.
+        int w = 0, h = 0;
+        SDL_GetWindowSize(window_, &w, &h);
+        if (w == settings_.width && h == settings_.height &&
+            RealSeconds() - resizedAt_ < kMaximisingSeconds) {
+          settings_.x = restoreFrame_.x, settings_.y = restoreFrame_.y;
+          settings_.width = restoreFrame_.w, settings_.height = restoreFrame_.h;
+        }
+      }
+      needPresent_ = true;
+      break;
     case SDL_WINDOWEVENT_RESTORED:
+      // Restored from maximised (a restore from minimised leaves a maximised window so).
+      if (settings_.maximised && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) == 0) {
+        settings_.maximised = false;
+        changed_.maximised = true;
+      }
+      needPresent_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
       needPresent_ = true;
       break;
     default:
@@ -664,18 +705,23 @@ std::string SdlHost::OverlayWanted(double now) const {
   } else if (controls_.HelpShown()) {
     wanted = "help";
   } else if (controls_.PauseShown()) {
-    wanted = "paused";
+    wanted = controls_.PauseEndsWithFocus() ? "paused by the focus" : "paused";
   } else if (keys_.feed().Active()) {
     wanted = "demo";
   }
+  if (!wanted.empty() && wanted != "demo" && SmallWindow()) wanted += " small";
   if (QuestionWaits()) {
     if (const std::string note = soundSwitch_.QuestionNote(); !note.empty()) {
       wanted += "\r" + note;
     }
   }
   if (now < noteUntil_) wanted += "\n" + note_;
+  // The notes' place follows the game's display.
+  if (!wanted.empty()) wanted += "\t" + std::to_string(static_cast<int>(ega_->CurrentDisplay()));
   return wanted;
 }
+
+bool SdlHost::SmallWindow() const { return letterbox_.w < overlay::kWidth; }
 
 double SdlHost::NextWake(double now) const {
   if (ega_ == nullptr) return FramePacer::kLongestSleepSeconds;
@@ -758,17 +804,21 @@ void SdlHost::UpdateOverlay(const std::string& wanted) {
   }
   const std::size_t question = wanted.find('\r');
   const std::size_t note = wanted.find('\n');
+  const std::size_t display = wanted.rfind('\t');
   overlay::WindowOverlay what;
   what.quit = controls_.QuitAsked();
   what.help = controls_.HelpShown();
   if (what.help && helpPage_) what.helpLines = helpPage_();
   what.paused = controls_.PauseShown();
+  what.pauseEndsWithFocus = controls_.PauseEndsWithFocus();
+  what.small = SmallWindow();
   what.demo = keys_.feed().Active();
   if (question != std::string::npos) {
-    const std::size_t end = note == std::string::npos ? note : note - question - 1;
+    const std::size_t end = (note == std::string::npos ? display : note) - question - 1;
     what.question = wanted.substr(question + 1, end);
   }
-  if (note != std::string::npos) what.note = wanted.substr(note + 1);
+  if (note != std::string::npos) what.note = wanted.substr(note + 1, display - note - 1);
+  what.display = ega_->CurrentDisplay();
   overlay::DrawWindowOverlay(overlay_, what);
   void* out = nullptr;
   int pitch = 0;
@@ -801,8 +851,10 @@ bool SdlHost::DrawChangedBands(std::vector<letterbox::Band>& bands) {
 
 void SdlHost::DrawBannerRows(const std::vector<letterbox::Band>& bands) {
   if (texture_ == nullptr || overlayTexture_ == nullptr || frameH_ <= 0) return;
-  const int top = letterbox_.h * overlay::kBannerTop / overlay::kHeight;
-  const int bottom = letterbox_.h * overlay::kBannerBottom / overlay::kHeight;
+  const overlay::NoteArea area = overlay::NoteAreaFor(ega_->CurrentDisplay());
+  const int bannerTop = overlay::NoteTop(area), bannerBottom = overlay::NoteBottom(area);
+  const int top = letterbox_.h * bannerTop / overlay::kHeight;
+  const int bottom = letterbox_.h * bannerBottom / overlay::kHeight;
   // Bands below or above the banner left its rows as they were: the scaled, blended copies
   // of a full-width strip are a dear part of a present, so they are made only when due.
   const bool reached = std::any_of(bands.begin(), bands.end(), [&](const letterbox::Band& b) {
@@ -810,11 +862,11 @@ void SdlHost::DrawBannerRows(const std::vector<letterbox::Band>& bands) {
   });
   if (!reached) return;
   const SDL_Rect to{letterbox_.x, letterbox_.y + top, letterbox_.w, bottom - top};
-  const int frameTop = frameH_ * overlay::kBannerTop / overlay::kHeight * scaleY_;
-  const int frameBottom = frameH_ * overlay::kBannerBottom / overlay::kHeight * scaleY_;
+  const int frameTop = frameH_ * bannerTop / overlay::kHeight * scaleY_;
+  const int frameBottom = frameH_ * bannerBottom / overlay::kHeight * scaleY_;
   const SDL_Rect frame{0, frameTop, frameW_ * scaleX_, frameBottom - frameTop};
-  const SDL_Rect banner{0, overlay::kBannerTop * overlayScaleY_, overlay::kWidth * overlayScaleX_,
-                        (overlay::kBannerBottom - overlay::kBannerTop) * overlayScaleY_};
+  const SDL_Rect banner{0, bannerTop * overlayScaleY_, overlay::kWidth * overlayScaleX_,
+                        (bannerBottom - bannerTop) * overlayScaleY_};
   SDL_RenderCopy(renderer_, texture_, &frame, &to);
   SDL_RenderCopy(renderer_, overlayTexture_, &banner, &to);
 }
@@ -833,7 +885,7 @@ void SdlHost::Present(double now) {
   if (!frameChanged && !overlayChanged && !needPresent_) return;
   // The demo's banner alone leaves the changed band to be drawn by itself, the banner's rows
   // redrawn over it.
-  const bool bannerOnly = overlayShown_ == "demo";
+  const bool bannerOnly = overlayShown_.rfind("demo\t", 0) == 0;
   if (!needPresent_ && !overlayChanged && (overlayShown_.empty() || bannerOnly) &&
       DrawChangedBands(bands_)) {
     if (bannerOnly) DrawBannerRows(bands_);

@@ -188,8 +188,14 @@ class SdlHost : public Host, private WaitingHost {
   // Makes the window smaller where its frame would not fit the screen it was fitted to.
   void FitFrameToScreen();
   windowplace::Rect fitScreen_;
+  // The frame before the last change of size or place the window reported (see MAXIMIZED).
+  windowplace::Rect restoreFrame_;
+  double resizedAt_ = -1e9;  // real time of the last change of size
   bool fitPending_ = false;
   std::string OverlayWanted(double now) const;
+  // Whether the picture is shown smaller than the overlay's canvas, too small to read its
+  // boxes at their own size.
+  bool SmallWindow() const;
   void UpdateOverlay(const std::string& wanted);
   void ThrowIfClosed() const;
   void DestroyTextures();

@@ -106,7 +106,7 @@ std::string UsageText() {
          "  --version       print the version and exit\n"
          "\n"
          "In the window: F1 help, F2 sound on/off, F11 or Alt+Enter full screen,\n"
-         "F12 screenshot, Pause pauses the game, Ctrl+Q or F10 quits.\n";
+         "F12 screenshot, P or Pause pauses the game, Ctrl+Q or F10 quits.\n";
 }
 
 std::string HintText() { return "Try 'botlab --help' for the options.\n"; }

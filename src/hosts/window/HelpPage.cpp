@@ -38,6 +38,7 @@ std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
       "Gauge at the right edge: your charge (a battery is 100), by its colour",
       "  " + gauge,
       "Batteries: walk into the stock at the bottom left; most things cost charge.",
+      "Keys typed ahead count: an Esc typed while a round is set up gives it up.",
       "",
       "Left, Right  walk; into a thing to use it   Up    take the box offered",
       "Down         put the top box down           0-9   call the elevator",
@@ -45,9 +46,19 @@ std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
       "Esc          give up the round              Y, N  answer a question",
       "",
       "F1  this help (the game waits)   F2  sound off / on   F12  screenshot",
-      "F11, Alt+Enter  full screen   Pause  pause / resume   Ctrl+Q, F10  quit",
+      "F11, Alt+Enter  full screen   P, Pause  pause / resume   Ctrl+Q, F10  quit",
   };
   return lines;
+}
+
+std::vector<std::string> CompactHelpLines() {
+  return {
+      "BotLab keys (larger window: more)", "Left, Right  walk, use a thing",
+      "Up  take a box  Down  put it down", "0-9  elevator   A-I  move a lift",
+      "Tab, Shift+Tab  the Rover's pace",  "W  fit a part   E, H, R  repair",
+      "Esc  give up (typed ahead too)",    "Y, N  answer    F1  close this",
+      "F2 sound  F12 shot  P pause",       "F11 full screen  Ctrl+Q quit",
+  };
 }
 
 std::string EgaColourName(int value) {

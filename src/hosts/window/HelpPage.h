@@ -16,6 +16,10 @@ std::vector<std::string> FittingFloorLines(const std::vector<int>& floorOfPart);
 std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
                                    const std::string& gauge);
 
+// The help for a small window, where the whole page would be too small to read: the keys
+// alone, in short lines the overlay draws at twice its size.
+std::vector<std::string> CompactHelpLines();
+
 // The name of an EGA colour value (0-63) as the 16 colours of the card's default palette are
 // called; "colour N" for the others.
 std::string EgaColourName(int value);

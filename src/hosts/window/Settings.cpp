@@ -84,6 +84,8 @@ std::string ParseSettings(const std::string& text, WindowSettings& settings) {
       ok = ReadInt(value, -kPositionLimit, kPositionLimit, settings.y);
     } else if (key == "window.fullscreen") {
       ok = ReadBool(value, settings.fullscreen);
+    } else if (key == "window.maximised") {
+      ok = ReadBool(value, settings.maximised);
     } else if (key == "sound.mute") {
       ok = ReadBool(value, settings.mute);
     }
@@ -101,6 +103,7 @@ std::string FormatSettings(const WindowSettings& s) {
     text += "y = " + std::to_string(s.y) + "\n";
   }
   text += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+  text += std::string("maximised = ") + (s.maximised ? "yes" : "no") + "\n";
   text += std::string("[sound]\nmute = ") + (s.mute ? "yes" : "no") + "\n";
   return text;
 }
@@ -127,23 +130,25 @@ std::string LoadSettings(const std::string& path, WindowSettings& settings, Sett
   std::error_code error;
   if (!std::filesystem::exists(path, error)) {
     read.writable = !error;
-    return done(path + " does not exist yet");
+    return done(error ? Quoted(path) + " cannot be looked at: " + error.message() : "");
   }
-  if (!std::filesystem::is_regular_file(path, error)) return done(path + " is not a file");
+  const std::string named = Quoted(path);
+  if (!std::filesystem::is_regular_file(path, error)) return done(named + " is not a file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) return done(path + " cannot be read");
+  if (!in) return done(named + " cannot be read");
   // One byte past the bound tells a file that is too long.
   std::string text(kSettingsMaxBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (in.bad()) return done(path + " cannot be read");
+  if (in.bad()) return done(named + " cannot be read");
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > kSettingsMaxBytes) {
-    return done(path + " is longer than " + std::to_string(kSettingsMaxBytes) + " bytes; not read");
+    return done(named + " is longer than " + std::to_string(kSettingsMaxBytes) +
+                " bytes; not read");
   }
   read.text = text;
   read.writable = true;
   const std::string problem = ParseSettings(text, settings);
-  return done(problem.empty() ? std::string() : path + ", " + problem);
+  return done(problem.empty() ? std::string() : named + ", " + problem);
 }
 
 namespace {
@@ -167,6 +172,7 @@ std::vector<std::pair<Key, std::string>> ChangedValues(const WindowSettings& s,
     values.push_back({{"window", "y"}, std::to_string(s.y)});
   }
   if (changed.fullscreen) values.push_back({{"window", "fullscreen"}, s.fullscreen ? "yes" : "no"});
+  if (changed.maximised) values.push_back({{"window", "maximised"}, s.maximised ? "yes" : "no"});
   if (changed.mute) values.push_back({{"sound", "mute"}, s.mute ? "yes" : "no"});
   return values;
 }
@@ -239,11 +245,11 @@ std::string MergeSettings(const std::string& text, const WindowSettings& setting
 
 std::string SaveSettings(const std::string& path, const WindowSettings& settings,
                          const SettingsFile& file, const SettingsChanges& changed) {
-  if (!file.writable) return path + " could not be read and is left as it was";
+  if (!file.writable) return Quoted(path) + " could not be read and is left as it was";
   const std::filesystem::path target(path);
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
-  if (error) return "cannot make " + target.parent_path().string() + ": " + error.message();
+  if (error) return "cannot make " + Quoted(target.parent_path().string()) + ": " + error.message();
   // A new file starts with a word on what it is, then holds what the player changed.
   const std::string text = MergeSettings(
       file.text.empty() ? "# BotLab remembers the window here; written when the game ends.\n"

@@ -1,5 +1,5 @@
-// What the window remembers between runs: its size, position, full screen and the mute
-// switch, in an INI file under the user's configuration folder.
+// What the window remembers between runs: its size, position, whether it was maximised or
+// full screen, and the mute switch, in an INI file under the user's configuration folder.
 //
 // Only what the player changed in the window (F2, F11, moving or resizing it) is written
 // back, never what a command-line option chose for one run. The file is written back around
@@ -17,6 +17,8 @@ struct WindowSettings {
   int x = kNoPosition;  // kNoPosition: let the window system place it
   int y = kNoPosition;
   bool fullscreen = false;
+  // Maximised: width, height, x and y are the frame it had before, which a restore gives back.
+  bool maximised = false;
   bool mute = false;
 };
 
@@ -26,8 +28,9 @@ struct SettingsChanges {
   bool position = false;
   bool fullscreen = false;
   bool mute = false;
-  bool Any() const { return size || position || fullscreen || mute; }
-  static SettingsChanges All() { return {true, true, true, true}; }
+  bool maximised = false;
+  bool Any() const { return size || position || fullscreen || mute || maximised; }
+  static SettingsChanges All() { return {true, true, true, true, true}; }
 };
 
 // The file as it was read, kept to be written back around the changes.
@@ -55,9 +58,10 @@ std::string MergeSettings(const std::string& text, const WindowSettings& setting
 // $XDG_CONFIG_HOME/botlab/settings.ini, or ~/.config/botlab/settings.ini when that is unset
 // or not absolute; "" when neither is known. The arguments are the two variables (or null).
 std::string SettingsPath(const char* xdgConfigHome, const char* home);
-// Reads at most kSettingsMaxBytes of the file; a missing file (the first run: the file is
-// written when the game ends), like any other trouble, leaves the defaults and is returned as
-// one line of warning. `file`, when given, receives the text and whether it may be written.
+// Reads at most kSettingsMaxBytes of the file. A missing file (the first run: the file is
+// written when the game ends) leaves the defaults and is no trouble (""); any other trouble
+// leaves them too and is returned as one line of warning, the path quoted. `file`, when given,
+// receives the text and whether it may be written.
 std::string LoadSettings(const std::string& path, WindowSettings& settings,
                          SettingsFile* file = nullptr);
 // Writes the changed settings into the file read before (making its folder), whole or not at

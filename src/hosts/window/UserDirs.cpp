@@ -60,8 +60,11 @@ std::string PicturesFolder(const char* environment, const char* xdgConfigHome, c
     std::vector<char> bytes(kMaxBytes);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::string text(bytes.data(), static_cast<std::size_t>(in.gcount()));
-    if (const std::string folder = PicturesFromUserDirs(text, homeDir); IsFolder(folder)) {
-      return folder;
+    // A folder named there but missing is made, as the desktop's own programs do.
+    if (const std::string folder = PicturesFromUserDirs(text, homeDir); !folder.empty()) {
+      std::error_code error;
+      std::filesystem::create_directories(folder, error);
+      if (IsFolder(folder)) return folder;
     }
   }
   if (IsFolder(homeDir)) return homeDir;

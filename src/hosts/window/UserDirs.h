@@ -13,6 +13,6 @@ std::string PicturesFromUserDirs(const std::string& text, const std::string& hom
 std::string UserDirsPath(const char* xdgConfigHome, const char* home);
 
 // Where screenshots go: `environment` ($XDG_PICTURES_DIR) when it is an absolute folder,
-// else the folder user-dirs.dirs names when it exists, else home, else ".". Reads at most
-// 64 KB of user-dirs.dirs.
+// else the folder user-dirs.dirs names (made when it is missing), else home when that
+// cannot be made, else ".". Reads at most 64 KB of user-dirs.dirs.
 std::string PicturesFolder(const char* environment, const char* xdgConfigHome, const char* home);

@@ -1,5 +1,8 @@
 #include "hosts/window/WindowControls.h"
 
+#include "hosts/window/Overlay.h"
+#include "platform/Cp437.h"
+
 KeyRoute WindowControls::KeyDown(WindowKey key, bool alt, double nowSeconds) {
   // The quit question takes the next key: Y ends the program, any other key (N, Enter, Esc,
   // the quit key again) takes the question away. Neither reaches the game.
@@ -64,11 +67,33 @@ const std::vector<std::string>& QuitLines() {
   return lines;
 }
 
-const std::vector<std::string>& PausedLines() {
-  static const std::vector<std::string> lines = {"Paused", "", "press Pause to go on"};
-  return lines;
+std::vector<std::string> PausedLines(bool endsWithFocus) {
+  if (endsWithFocus) return {"Paused", "", "click in the window to go on"};
+  return {"Paused", "", "press P or Pause to go on"};
 }
 
-std::string ScreenshotNote(const std::string& name, const std::string& refusal) {
-  return refusal.empty() ? "Screenshot saved: " + name : "Screenshot NOT saved: " + refusal;
+std::string ScreenshotNote(const std::string& name, const std::string& folder,
+                           const std::string& home, const std::string& refusal) {
+  if (!refusal.empty()) return "No screenshot: " + refusal;
+  std::string shown = folder;
+  if (!home.empty() && home != "/" && shown.rfind(home, 0) == 0 &&
+      (shown.size() == home.size() || shown[home.size()] == '/')) {
+    shown = "~" + shown.substr(home.size());
+  }
+  const std::string lead = "Saved in ";
+  // The play display's note area is the narrowest.
+  const std::size_t room =
+      static_cast<std::size_t>(overlay::NoteChars(overlay::NoteAreaFor(Display::Play))) -
+      lead.size();
+  if (Utf8ToCp437(shown).size() > room) {
+    // Cut at the front, whole characters only.
+    std::size_t from = shown.size();
+    std::size_t kept = 0;
+    while (from > 0 && kept < room - 3) {
+      --from;
+      if ((static_cast<unsigned char>(shown[from]) & 0xC0) != 0x80) ++kept;
+    }
+    shown = "..." + shown.substr(from);
+  }
+  return lead + shown + "\n" + name;
 }

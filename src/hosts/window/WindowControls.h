@@ -8,8 +8,8 @@
 #include <vector>
 
 // A key as the window sees it, before it becomes a keystroke of the PC.
-// Quit is Ctrl+Q or F10; Yes the Y key, which answers the quit question and is otherwise the
-// game's.
+// Quit is Ctrl+Q or F10; Pause the Pause key or P (no key of the game); Yes the Y key, which
+// answers the quit question and is otherwise the game's.
 enum class WindowKey { F1, F2, F11, F12, Pause, Enter, Quit, Yes, Other };
 
 enum class WindowAction {
@@ -49,6 +49,9 @@ class WindowControls {
   bool Paused() const { return focusPaused_ || keyPaused_ || HelpShown() || quitAsked_; }
   // Whether the pause overlay is wanted (a pause by the key or by the focus).
   bool PauseShown() const { return focusPaused_ || keyPaused_; }
+  // Whether the pause ends with the focus: the window lost it, and the player's own pause
+  // is not on too.
+  bool PauseEndsWithFocus() const { return focusPaused_ && !keyPaused_; }
   bool QuitAsked() const { return quitAsked_; }
   bool HelpShown() const { return help_ != Help::Off; }
 
@@ -63,8 +66,11 @@ class WindowControls {
 
 // The quit question's overlay.
 const std::vector<std::string>& QuitLines();
-// The lines of the pause box.
-const std::vector<std::string>& PausedLines();
-// The note the window shows for a while after F12: the outcome and the file's own name,
-// which fit however long the folder; or, when `refusal` is not empty, why it was not saved.
-std::string ScreenshotNote(const std::string& name, const std::string& refusal);
+// The lines of the pause box, which say how that pause ends: with a click that gives the
+// window its focus back (`endsWithFocus`), else with P or Pause.
+std::vector<std::string> PausedLines(bool endsWithFocus);
+// The note the window shows for a while after F12: the folder (home written "~", cut at its
+// front to fit the narrowest note) on one line and the file's own name on the next; or, when
+// `refusal` is not empty, why it was not saved.
+std::string ScreenshotNote(const std::string& name, const std::string& folder,
+                           const std::string& home, const std::string& refusal);
