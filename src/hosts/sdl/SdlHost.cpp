@@ -576,8 +576,8 @@ void SdlHost::SaveScreenshot() {
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
   // The card's own picture at its own size, without the window's overlays.
   const std::string folder = PictureFolder();
-  const SavedShot shot = SaveShot(folder, stamp,
-                                  EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false)));
+  const SavedShot shot =
+      SaveShot(folder, stamp, EncodePng(ega_->Width(), ega_->Height(), ega_->RenderRgb(false)));
   // The note names the folder and the file; a refusal says why.
   const char* home = std::getenv("HOME");
   Note(ScreenshotNote(shot.name, folder, home != nullptr ? home : "", shot.refusal));
