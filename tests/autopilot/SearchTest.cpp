@@ -26,10 +26,9 @@ using playtest::PlayTest;
 
 class SearchTest : public PlayTest {
  protected:
-  // A quiet factory round, every machine sound, with the ground floor and the top floor east of the stock room
-  // clear of boxes, the car idle on the ground floor, nothing carried, the charge at a
-  // battery and a half, the Rover asleep in the top floor's east end, the player at
-  // (row, col).
+  // A quiet factory round, every machine sound, the ground and top floors clear of boxes,
+  // the car idle on the ground floor, nothing carried, the charge at a battery and a half,
+  // the Rover asleep at the top floor's east end, the player at (row, col).
   void SetUpFactory(int row, int col) {
     FactoryRound(3);
     ClearBoxesFromRow(kGroundRow);
@@ -68,7 +67,9 @@ Access With(bool enter, bool boxes, bool anyHands) {
   return a;
 }
 
-void OpenStockDoor(SearchTest&) { WriteMap(cells::kStockDoor.row, cells::kStockDoor.col, cells::kEmpty); }
+void OpenStockDoor(SearchTest&) {
+  WriteMap(cells::kStockDoor.row, cells::kStockDoor.col, cells::kEmpty);
+}
 
 TEST_P(WayTest, TakesThisLongOrHasNoWay) {
   const WayCase& c = GetParam();
@@ -98,13 +99,12 @@ INSTANTIATE_TEST_SUITE_P(
         // A step on foot takes 0.45 s.
         WayCase{"TwoStepsEast", kGroundRow, 45, nullptr, Open(), kGroundRow, 49, 0.9, Move::Walk,
                 +1},
-        WayCase{"ThreeStepsWest", kGroundRow, 59, nullptr, Open(), kGroundRow, 53, 1.35,
-                Move::Walk, -1},
+        WayCase{"ThreeStepsWest", kGroundRow, 59, nullptr, Open(), kGroundRow, 53, 1.35, Move::Walk,
+                -1},
         // A box on the way is a second more, its prompt answered; with boxes left alone, or
         // no hand free, the ground floor east of the shaft has no way round it.
-        WayCase{"ThroughABox", kGroundRow, 47,
-                [](SearchTest& t) { t.PutBox('1', kGroundRow, 49); }, Open(), kGroundRow, 51, 1.9,
-                Move::Walk, +1},
+        WayCase{"ThroughABox", kGroundRow, 47, [](SearchTest& t) { t.PutBox('1', kGroundRow, 49); },
+                Open(), kGroundRow, 51, 1.9, Move::Walk, +1},
         WayCase{"BoxesLeftAlone", kGroundRow, 47,
                 [](SearchTest& t) { t.PutBox('1', kGroundRow, 49); }, With(true, false, false),
                 kGroundRow, 51, kFar, Move::Walk, 0},
@@ -156,18 +156,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Move::Walk, -1},
         WayCase{"IntoTheStockRoomNotNow", kTopRow, 23, OpenStockDoor, With(false, true, false),
                 kTopRow, 19, kFar, Move::Walk, 0},
-        WayCase{"TowardsTheStockRoomNotNow", kTopRow, 25, OpenStockDoor,
-                With(false, true, false), kTopRow, 19, 1.35, Move::Walk, -1},
-        WayCase{"TheStockRoomShut", kTopRow, 23, nullptr, Open(), kTopRow, 19, kFar, Move::Walk,
-                0},
+        WayCase{"TowardsTheStockRoomNotNow", kTopRow, 25, OpenStockDoor, With(false, true, false),
+                kTopRow, 19, 1.35, Move::Walk, -1},
+        WayCase{"TheStockRoomShut", kTopRow, 23, nullptr, Open(), kTopRow, 19, kFar, Move::Walk, 0},
         // The repair room's door opens with more than a battery's worth of charge.
         WayCase{"IntoTheRepairRoom", kTopRow, 57, nullptr, Open(), cells::kRepairFloor.row,
                 cells::kRepairFloor.col, 0.9, Move::Walk, +1},
         WayCase{"TheRepairRoomAtABattery", kTopRow, 57, [](SearchTest& t) { t.SetCharge(100); },
                 Open(), cells::kRepairFloor.row, cells::kRepairFloor.col, kFar, Move::Walk, 0},
         // Walls at both ends: no way off the map's columns.
-        WayCase{"PastTheWall", kGroundRow, 75, nullptr, Open(), kGroundRow, 79, kFar,
-                Move::Walk, 0}),
+        WayCase{"PastTheWall", kGroundRow, 75, nullptr, Open(), kGroundRow, 79, kFar, Move::Walk,
+                0}),
     [](const ::testing::TestParamInfo<WayCase>& info) { return info.param.name; });
 
 // The way to the car's door and into it: the second move is the step into the car.
