@@ -10,11 +10,11 @@
 // numbers eight to a line.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Sources.h"
 #include "hosts/AtomicFile.h"
 #include "platform/Cp437.h"
 
@@ -26,15 +26,6 @@ constexpr int kColumns = 80;
 bool Fail(const std::string& message) {
   std::fprintf(stderr, "mkdat: %s\n", message.c_str());
   return false;
-}
-
-bool ReadText(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("cannot read " + path);
-  std::ostringstream all;
-  all << in.rdbuf();
-  text = all.str();
-  return true;
 }
 
 // Decodes one line of UTF-8 into code page 437, refusing anything the code page lacks.
@@ -61,7 +52,9 @@ bool LineToCp437(const std::string& line, int lineNo, std::string& out) {
 
 bool ReadMap(const std::string& path, std::vector<std::string>& rows) {
   std::string text;
-  if (!ReadText(path, text)) return false;
+  if (const std::string problem = datatools::ReadSource(path, text); !problem.empty()) {
+    return Fail(problem);
+  }
   std::istringstream lines(text);
   std::string line;
   int lineNo = 0;
@@ -71,47 +64,25 @@ bool ReadMap(const std::string& path, std::vector<std::string>& rows) {
     std::string row;
     if (!LineToCp437(line, lineNo, row)) return false;
     if (static_cast<int>(row.size()) != kColumns) {
-      return Fail(path + ": row " + std::to_string(lineNo) + " has " + std::to_string(row.size()) +
-                  " characters, not " + std::to_string(kColumns));
+      return Fail(datatools::Named(path) + ": row " + std::to_string(lineNo) + " has " +
+                  std::to_string(row.size()) + " characters, not " + std::to_string(kColumns));
     }
     rows.push_back(row);
   }
   if (static_cast<int>(rows.size()) != kRows) {
-    return Fail(path + ": " + std::to_string(rows.size()) + " rows, not " + std::to_string(kRows));
+    return Fail(datatools::Named(path) + ": " + std::to_string(rows.size()) + " rows, not " +
+                std::to_string(kRows));
   }
   return true;
 }
 
 bool ReadPalettes(const std::string& path, std::vector<int>& numbers) {
   std::string text;
-  if (!ReadText(path, text)) return false;
-  std::istringstream lines(text);
-  std::string line;
-  while (std::getline(lines, line)) {
-    const auto hash = line.find('#');
-    if (hash != std::string::npos) line.erase(hash);
-    for (char& c : line) {
-      if (c == ',') c = ' ';
-    }
-    std::istringstream words(line);
-    std::string word;
-    while (words >> word) {
-      std::size_t used = 0;
-      int value = 0;
-      try {
-        value = std::stoi(word, &used);
-      } catch (...) {
-        used = 0;
-      }
-      if (used != word.size()) return Fail(path + ": not a whole number: " + word);
-      if (value < -1 || value > 63) {
-        return Fail(path + ": " + word + " is not an EGA colour 0-63 or -1");
-      }
-      numbers.push_back(value);
-    }
+  if (const std::string problem = datatools::ReadSource(path, text); !problem.empty()) {
+    return Fail(problem);
   }
-  if (numbers.size() != 32) {
-    return Fail(path + ": " + std::to_string(numbers.size()) + " numbers, not 32");
+  if (const std::string problem = datatools::ParsePalettes(path, text, numbers); !problem.empty()) {
+    return Fail(problem);
   }
   return true;
 }

@@ -2,18 +2,17 @@
 //
 //   mkdwg picture.txt BOTLAB.DWG
 //
-// picture.txt is a grid of palette indexes, one character per pixel: the hex digits 0-F,
-// or "." for colour 0 so that empty space stays readable. Every picture row has the same
-// width; blank lines and lines starting with "#" are comments. The output is the 7-byte
-// header (0xFD, a segment, an offset, the byte count N) followed by one planar image block:
-// width and height as 16-bit words, then for every row the four colour planes, leftmost
-// pixel in bit 7. The game reserves 4000 bytes for the block, so a larger one is refused.
+// picture.txt is a grid of palette indexes, one character per pixel (Sources.h says how it
+// is written). The output is the 7-byte header (0xFD, a segment, an offset, the byte count
+// N) followed by one planar image block: width and height as 16-bit words, then for every
+// row the four colour planes, leftmost pixel in bit 7. The game reserves 4000 bytes for the block,
+// so a larger one is refused.
 #include <cstdint>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "Sources.h"
 #include "hosts/AtomicFile.h"
 
 namespace {
@@ -30,14 +29,6 @@ int Fail(const std::string& message) {
   return 1;
 }
 
-int PixelValue(char c) {
-  if (c == '.') return 0;
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 void PutWord(std::vector<std::uint8_t>& out, std::uint16_t value) {
   out.push_back(static_cast<std::uint8_t>(value & 0xFF));
   out.push_back(static_cast<std::uint8_t>(value >> 8));
@@ -50,33 +41,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: mkdwg picture.txt BOTLAB.DWG\n");
     return 2;
   }
-  std::ifstream in(argv[1]);
-  if (!in) return Fail(std::string("cannot read ") + argv[1]);
-
-  std::vector<std::vector<int>> pixels;
-  std::string line;
-  int lineNo = 0;
-  while (std::getline(in, line)) {
-    ++lineNo;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<int> row;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-      const int v = PixelValue(line[i]);
-      if (v < 0) {
-        return Fail(std::string(argv[1]) + ":" + std::to_string(lineNo) + ": '" + line[i] +
-                    "' is not a colour 0-F or '.'");
-      }
-      row.push_back(v);
-    }
-    if (!pixels.empty() && row.size() != pixels.front().size()) {
-      return Fail(std::string(argv[1]) + ":" + std::to_string(lineNo) + ": row is " +
-                  std::to_string(row.size()) + " pixels wide, the first was " +
-                  std::to_string(pixels.front().size()));
-    }
-    pixels.push_back(std::move(row));
+  std::string text;
+  if (const std::string problem = datatools::ReadSource(argv[1], text); !problem.empty()) {
+    return Fail(problem);
   }
-  if (pixels.empty()) return Fail(std::string(argv[1]) + ": no picture rows");
+  datatools::Pixels pixels;
+  if (const std::string problem = datatools::ParsePicture(argv[1], text, pixels);
+      !problem.empty()) {
+    return Fail(problem);
+  }
   const int width = static_cast<int>(pixels.front().size());
   const int height = static_cast<int>(pixels.size());
   if (width < kMinWidth || height < kMinHeight) {
