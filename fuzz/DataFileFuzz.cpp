@@ -17,7 +17,7 @@ void Check(bool ok) {
 }
 
 void CheckContent(const datafile::DataFileContent& content) {
-  for (const std::string& row : content.rows) Check(row.size() == datafile::kMapColumns);
+  for (const std::string& row : content.rows) Check(row.size() == cells::kMapColumns);
   for (int v : content.gamePalette) Check(v >= -1 && v <= 63);
   for (int v : content.flashPalette) Check(v >= -1 && v <= 63);
 }

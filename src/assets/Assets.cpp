@@ -39,7 +39,7 @@ std::string LoadDataFile() {
   // A map the game cannot play is refused here rather than found out in the round.
   const std::string unplayable = maprules::PlayableProblem(content.rows);
   if (!unplayable.empty()) return std::string(kDataFile) + ": " + unplayable;
-  for (int row = 1; row <= datafile::kMapRows; ++row) {
+  for (int row = 1; row <= cells::kMapRows; ++row) {
     G.MapStart(row) = content.rows[static_cast<std::size_t>(row - 1)];
   }
   for (int entry = 0; entry < datafile::kPaletteEntries; ++entry) {

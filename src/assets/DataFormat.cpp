@@ -112,15 +112,15 @@ bool ItemReader::ReadNumber(int& value, std::string& problem) {
 namespace {
 
 std::string ParseItems(ItemReader& reader, DataFileContent& content, bool checkRows) {
-  for (int row = 1; row <= kMapRows; ++row) {
+  for (int row = 1; row <= cells::kMapRows; ++row) {
     std::string& text = content.rows[static_cast<std::size_t>(row - 1)];
     if (!reader.ReadText(text)) {
       return "the file ends after " + std::to_string(row - 1) + " of the " +
-             std::to_string(kMapRows) + " map rows";
+             std::to_string(cells::kMapRows) + " map rows";
     }
-    if (checkRows && static_cast<int>(text.size()) != kMapColumns) {
+    if (checkRows && static_cast<int>(text.size()) != cells::kMapColumns) {
       return "map row " + std::to_string(row) + " has " + std::to_string(text.size()) +
-             " characters, the play-field needs " + std::to_string(kMapColumns);
+             " characters, the play-field needs " + std::to_string(cells::kMapColumns);
     }
   }
   for (int table = 0; table < 2; ++table) {

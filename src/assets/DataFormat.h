@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "ui/MapCells.h"
+
 namespace datafile {
 
-constexpr int kMapRows = 25;
-constexpr int kMapColumns = 80;
+// The file's items: the map's rows, then the two palettes.
 constexpr int kPaletteEntries = 16;
-constexpr int kItems = kMapRows + 2 * kPaletteEntries;  // 57; anything after is not read
+constexpr int kItems = cells::kMapRows + 2 * kPaletteEntries;  // 57; anything after is not read
 
 // Reads comma- or line-separated items from code page 437 text.
 class ItemReader {
@@ -40,7 +41,7 @@ class ItemReader {
 };
 
 struct DataFileContent {
-  std::array<std::string, kMapRows> rows;
+  std::array<std::string, cells::kMapRows> rows;
   std::array<int, kPaletteEntries> gamePalette{};
   std::array<int, kPaletteEntries> flashPalette{};
 };

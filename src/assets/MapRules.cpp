@@ -48,7 +48,7 @@ bool Walkable(const std::string& cell, int row, int col) {
 
 Rows AfterOpening(const Rows& rows) {
   Rows out = rows;
-  WriteInto(out, kRoverHome.row, kRoverHome.col - 4, std::string{kShelfMark, kBlank, kBlank});
+  WriteInto(out, kShelfEndCell.row, kShelfEndCell.col, kShelfOpening);
   WriteInto(out, kRoverHome.row, kRoverHome.col, kRover.substr(0, 1));
   return out;
 }
@@ -56,8 +56,8 @@ Rows AfterOpening(const Rows& rows) {
 std::vector<Cell> BoxCells(const Rows& rows) {
   const Rows opened = AfterOpening(rows);
   std::vector<Cell> found;
-  for (int row = kTopRow; row <= kGroundRow; row += 2) {
-    for (int col = kFirstBoxCol; col <= BoxColumnLimit(row); col += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) {
+    for (int col = kFirstBoxCol; col <= BoxColumnLimit(row); col += kCellWidth) {
       if (LiftAt(row, col) == 0 && Free(opened, row, col)) found.push_back({row, col});
     }
   }
@@ -75,23 +75,23 @@ std::set<Cell> ReachableCells(const Rows& rows, bool andFromRoverHome) {
   };
   // The opening leaves the player in the car at one of the floors 1-8; the car goes to
   // every floor, so every shaft cell is a start.
-  for (int row = kTopRow; row <= kGroundRow; row += 2) visit(row, kShaftCol);
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) visit(row, kShaftCol);
   if (andFromRoverHome) visit(kRoverHome.row, kRoverHome.col);
   while (!todo.empty()) {
     const auto [row, col] = todo.front();
     todo.pop_front();
     // The elevator: from the shaft to the shaft of any floor.
     if (col == kShaftCol) {
-      for (int r = kTopRow; r <= kGroundRow; r += 2) visit(r, kShaftCol);
+      for (int r = kTopRow; r <= kGroundRow; r += kRowsPerStorey) visit(r, kShaftCol);
     }
     // A lift: from a rider's cell to its other stops.
     const int lift = LiftAt(row, col);
-    if (lift >= 1 && lift <= 9) {
+    if (IsLift(lift)) {
       const Lift& place = kLifts[static_cast<std::size_t>(lift)];
       for (int k = 0; k < place.stopCount; ++k)
         visit(place.stops[static_cast<std::size_t>(k)], col);
     }
-    for (int step : {-2, 2}) {
+    for (int step : {-kCellWidth, kCellWidth}) {
       const int next = col + step;
       if (next < 1 || next > kLastCellCol) continue;
       if (Walkable(CellText(map, row, next), row, next)) visit(row, next);
@@ -103,11 +103,11 @@ std::set<Cell> ReachableCells(const Rows& rows, bool andFromRoverHome) {
 namespace {
 
 std::string RowLengthProblem(const Rows& rows) {
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kMapRows; ++row) {
     const std::size_t length = rows[static_cast<std::size_t>(row - 1)].size();
-    if (length != 80) {
-      return "row " + std::to_string(row) + " has " + std::to_string(length) +
-             " characters, not 80";
+    if (length != static_cast<std::size_t>(kMapColumns)) {
+      return "row " + std::to_string(row) + " has " + std::to_string(length) + " characters, not " +
+             std::to_string(kMapColumns);
     }
   }
   return "";
@@ -116,7 +116,7 @@ std::string RowLengthProblem(const Rows& rows) {
 // A lift's platform travels one storey above its top stop, and only the ceiling over that
 // stop keeps a rider from being carried there, onto whatever stands in that cell.
 std::string TopCeilingProblem(const Rows& rows) {
-  for (int number = 1; number <= 9; ++number) {
+  for (int number = 1; number <= kLiftCount; ++number) {
     const Lift& lift = kLifts[static_cast<std::size_t>(number)];
     const int top = lift.TopStop();
     if (At(rows, top - 1, lift.column) != kCeiling) {
@@ -150,7 +150,7 @@ std::string PlayableProblem(const Rows& rows) {
   // at home, which may lie where the player never comes.
   const Rows map = AfterOpening(rows);
   for (const auto& [row, col] : ReachableCells(rows, true)) {
-    for (int c : {col - 2, col, col + 2}) {
+    for (int c : {col - kCellWidth, col, col + kCellWidth}) {
       const std::string cell = CellText(map, row, c);
       if (IsBoxCell(cell)) {
         return Where(row, c) + " reads \"" + cell + "\", which the game takes for box " +
@@ -170,7 +170,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // Figures only ever stand on the odd rows 5-23: a digit with a blank after it there
   // would be taken for a box, a "D" or "C" for a figure.
-  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) {
     for (int col = kFirstWalkCol; col <= kLastWalkCol; ++col) {
       const char c = At(rows, row, col);
       if ((c >= '0' && c <= '9') || c == kPlayer[0] || c == kRover[0]) {
@@ -181,7 +181,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // Every floor has free cells where boxes may fall.
   const std::vector<Cell> boxCells = BoxCells(rows);
-  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) {
     bool any = false;
     for (const auto& cell : boxCells) any = any || cell.first == row;
     if (!any) fail("floor row " + std::to_string(row) + " has no free cell for a box");
@@ -189,14 +189,14 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // The lifts: platform cells blank at every stop, the column clear between the stops, and
   // a floor under the base stop.
-  for (int number = 1; number <= 9; ++number) {
+  for (int number = 1; number <= kLiftCount; ++number) {
     const Lift& lift = kLifts[static_cast<std::size_t>(number)];
     const int c = lift.column;
     const std::string name = std::string("lift ") + LiftLetter(number);
     for (int i = 0; i < lift.stopCount; ++i) {
       const int row = lift.stops[static_cast<std::size_t>(i)];
       if (!Free(rows, row, c)) fail(name + ": its stop at " + Where(row, c) + " is not blank");
-      if (!Free(rows, row, c - 2) && !Free(rows, row, c + 2)) {
+      if (!Free(rows, row, c - kCellWidth) && !Free(rows, row, c + kCellWidth)) {
         fail(name + ": no free cell beside its stop at " + Where(row, c));
       }
       if (i + 1 < lift.stopCount && !Free(rows, row + 1, c)) {
@@ -212,7 +212,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
 
   // The shaft: its column free on every floor, the sign and the indicator left to the
   // set-up and the car, and nothing but floor lines inside the car's rectangle.
-  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) {
     if (!Free(rows, row, kShaftCol))
       fail("the shaft cell at " + Where(row, kShaftCol) + " is not blank");
   }
@@ -242,7 +242,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   if (!Free(rows, kRoverHome)) fail("the Rover's home " + Where(kRoverHome) + " is not blank");
   if (CellText(rows, kStockDoor) != kStockDoorShut)
     fail("the stock-room door at " + Where(kStockDoor) + " is not \" |\"");
-  for (int col = kRoverHome.col + 2; col < kStockDoor.col; col += 2) {
+  for (int col = kRoverHome.col + kCellWidth; col < kStockDoor.col; col += kCellWidth) {
     if (!Free(rows, kTopRow, col)) fail("the stock room is blocked at " + Where(kTopRow, col));
   }
 
@@ -272,23 +272,23 @@ std::vector<std::string> CheckMap(const Rows& rows) {
   for (char part = '1'; part <= '8'; ++part) fittingRows.insert(FittingRow(std::string(1, part)));
   for (int row : fittingRows) {
     bool found = false;
-    for (int col = kFirstWalkCol + 2; col <= kLastWalkCol && !found; col += 2) {
+    for (int col = kFirstWalkCol + kCellWidth; col <= kLastWalkCol && !found; col += kCellWidth) {
       if (CellText(rows, row, col) != kBenchCell) continue;
-      found = reach.count({row, col - 2}) > 0 || reach.count({row, col + 2}) > 0;
+      found = reach.count({row, col - kCellWidth}) > 0 || reach.count({row, col + kCellWidth}) > 0;
     }
     if (!found) fail("no workbench \"∙ \" the player can reach on row " + std::to_string(row));
   }
 
   // The robot's place at the lower right stays clear for its parts.
-  for (int row = 18; row <= 23; ++row) {
-    for (int col = 67; col <= 73; ++col) {
+  for (int row = kRobotCorner.firstRow; row <= kRobotCorner.lastRow; ++row) {
+    for (int col = kRobotCorner.firstCol; col <= kRobotCorner.lastCol; ++col) {
       if (At(rows, row, col) != kBlank) fail(Where(row, col) + " lies under the robot");
     }
   }
 
   // The switch, met from the left so that the player's glide to x 411 ends at it.
   bool switchFound = false;
-  for (int row = kTopRow; row <= kGroundRow; row += 2) {
+  for (int row = kTopRow; row <= kGroundRow; row += kRowsPerStorey) {
     if (IsSwitchCell(CellText(rows, row, kSwitchCol)) && reach.count({row, kSwitchStandCol}) > 0)
       switchFound = true;
   }
@@ -297,9 +297,10 @@ std::vector<std::string> CheckMap(const Rows& rows) {
          " that the player reaches from column " + std::to_string(kSwitchStandCol));
   }
 
-  // The gauge's housing at x 624-635, y 196-349, so that no fill reaches the gauge.
-  for (int row = 15; row <= 25; ++row) {
-    if (At(rows, row, 79) != kFull || At(rows, row, 80) != kLeftHalf) {
+  // The gauge's housing, so that no fill reaches the gauge.
+  for (int row = kGaugeHousing.firstRow; row <= kGaugeHousing.lastRow; ++row) {
+    if (At(rows, row, kGaugeHousing.firstCol) != kFull ||
+        At(rows, row, kGaugeHousing.lastCol) != kLeftHalf) {
       fail("the gauge housing is broken at row " + std::to_string(row));
     }
   }

@@ -30,7 +30,7 @@ void SetUpRound() {
   SetColour(kWhite, kBlack);
 
   // The map, printed over whatever the screen holds.
-  for (int row = 1; row <= datafile::kMapRows; ++row) {
+  for (int row = 1; row <= cells::kMapRows; ++row) {
     G.Map(row) = G.MapStart(row);
     MoveCursor(row, 1);
     PrintText(G.Map(row));

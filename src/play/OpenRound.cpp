@@ -66,7 +66,7 @@ void OpenRound() {
 
   // Each lift makes one to four moves from the bottom; its state is decided only after
   // them, so none of these moves can be refused for a breakdown.
-  for (int i = 1; i <= 9; ++i) {
+  for (int i = 1; i <= cells::kLiftCount; ++i) {
     G.LiftNo = i;
     G.LiftPos(i) = 0;
     G.LiftDir(i) = +1;
@@ -85,8 +85,7 @@ void OpenRound() {
   G.RoverCarState = kCarAway;
   G.RoverRow = cells::kRoverHome.row;
   G.RoverCol = cells::kRoverHome.col;
-  WriteMap(G.RoverRow, G.RoverCol - 4,
-           std::string{cells::kShelfMark, cells::kBlank, cells::kBlank});
+  WriteMap(cells::kShelfEndCell, cells::kShelfOpening);
   G.RoverX = cells::RoverSpriteX(G.RoverCol);
   G.RoverY = G.ElevatorY + cells::kRoverInCarY;
   PutBlock(G.RoverX, G.RoverY, G.RoverSprite, PutMode::Copy);

@@ -143,7 +143,7 @@ void RoverTick() {
   // A lift ahead whose platform is on another floor: call it one storey nearer.
   std::string letter;
   FindLiftAt(G.RoverRow, G.CellCol, G.LiftNo, letter);
-  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+  if (cells::IsLift(G.LiftNo)) {
     GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
     if (G.LiftRow != G.RoverRow) {
       G.MoveResult = kStay;
@@ -193,7 +193,7 @@ void RoverTick() {
   // Onto a lift: with chance 6/10 it rides one storey as it steps on.
   G.RoverLift = 0;
   FindLiftAt(G.RoverRow, G.RoverCol, G.LiftNo, letter);
-  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+  if (cells::IsLift(G.LiftNo)) {
     G.RoverLift = G.LiftNo;
     GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
     bool ride = Rnd() > 0.4;

@@ -22,7 +22,7 @@ bool RoverOnPlatformBelow() {
   int lift = 0;
   std::string letter;
   FindLiftAt(G.PlayerRow, G.CellCol, lift, letter);
-  if (lift < 1 || lift > 9) return false;
+  if (!cells::IsLift(lift)) return false;
   int x = 0, base = 0, travel = 0, row = 0;
   GetLiftGeometry(lift, G.LiftPos, x, base, travel, row);
   return G.PlayerRow < row && MapText(row, G.CellCol) == cells::kRover;
@@ -95,7 +95,7 @@ void Arrive() {
   G.PlayerLift = 0;
   std::string letter;
   FindLiftAt(G.PlayerRow, G.PlayerCol, G.LiftNo, letter);
-  if (G.LiftNo >= 1 && G.LiftNo <= 9) {
+  if (cells::IsLift(G.LiftNo)) {
     G.PlayerLift = G.LiftNo;
     GetLiftGeometry(G.LiftNo, G.LiftPos, G.LiftX, G.LiftBaseY, G.LiftTravel, G.LiftRow);
     if (G.PlayerRow < G.LiftRow) {

@@ -20,7 +20,7 @@ void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter) {
     LiftNo = -2;  // the stock-room door cell: no box may be put there
     return;
   }
-  for (int number = 1; number <= 9; ++number) {
+  for (int number = 1; number <= cells::kLiftCount; ++number) {
     const cells::Lift& lift = cells::kLifts[static_cast<std::size_t>(number)];
     if (lift.column == Col && lift.StopsAt(Row)) {
       LiftNo = number;
@@ -32,7 +32,7 @@ void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter) {
 
 void GetLiftGeometry(int LiftNo, const LiftTable& LiftPos, int& X, int& BaseY, int& Travel,
                      int& PlatformRow) {
-  if (LiftNo >= 1 && LiftNo <= 9) {
+  if (cells::IsLift(LiftNo)) {
     const cells::Lift& lift = cells::kLifts[static_cast<std::size_t>(LiftNo)];
     X = lift.x;
     BaseY = lift.baseY;

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool OnMap(int row) { return row >= 1 && row <= 25; }
+bool OnMap(int row) { return row >= 1 && row <= cells::kMapRows; }
 
 // The edge rule: NUL off the map or past the end of the row.
 char CharOfLine(const std::string* line, int col) {

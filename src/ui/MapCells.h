@@ -55,15 +55,22 @@ constexpr bool IsStockCell(std::string_view cell) {
 bool IsBoxCell(std::string_view cell);
 
 // ---- Rows and places -------------------------------------------------------------------------
+// The map: 25 text rows of 80 characters, the whole play display's text grid.
+constexpr int kMapRows = 25;
+constexpr int kMapColumns = 80;
+// A cell is two characters wide: a figure steps from one to the next two columns on, and
+// the floors lie two rows apart (a floor line between them).
+constexpr int kCellWidth = 2;
+constexpr int kRowsPerStorey = 2;
 constexpr int kTopRow = 5;      // floor 9
 constexpr int kGroundRow = 23;  // floor 0
-constexpr int RowOfFloor(int floor) { return kGroundRow - 2 * floor; }
-constexpr int FloorOfRow(int row) { return (kGroundRow - row) / 2; }
+constexpr int RowOfFloor(int floor) { return kGroundRow - kRowsPerStorey * floor; }
+constexpr int FloorOfRow(int row) { return (kGroundRow - row) / kRowsPerStorey; }
 
 // The columns a figure stands on, between the walls at either end of every floor; the last
-// column a cell starts at (a row has 80 characters).
+// column a cell starts at.
 constexpr int kFirstWalkCol = 3, kLastWalkCol = 77;
-constexpr int kLastCellCol = 79;
+constexpr int kLastCellCol = kMapColumns - 1;
 
 constexpr int kShaftCol = 41;  // the elevator shaft; its doors are the cells either side
 constexpr int kShaftDoorLeftCol = 39;
@@ -74,6 +81,11 @@ struct Place {
 };
 constexpr Place kRoverHome{5, 11};  // in the stock room, beside the stash shelf
 constexpr Place kShelfFront{5, 9};  // the cell in front of the stash shelf
+// The round opening writes the shelf's end here: its mark and two blanks.
+constexpr Place kShelfEndCell{5, 7};
+inline constexpr char kShelfOpeningText[] = {kShelfMark, kBlank, kBlank};
+constexpr std::string_view kShelfOpening{kShelfOpeningText, 3};
+static_assert(kShelfEndCell.col + kCellWidth == kShelfFront.col);
 constexpr Place kStockDoor{5, 21};
 constexpr Place kTopDoor{5, 59};
 constexpr Place kRepairFloor{5, 61};  // in front of the repair station
@@ -96,6 +108,17 @@ constexpr int kStockBatteriesPerRow = 10;
 // The floor row the player must stand on to fit part `part` ("1" to "8"), 0 for no part.
 int FittingRow(std::string_view part);
 
+// A rectangle of text cells, its first and last rows and columns included.
+struct CellBox {
+  int firstRow, firstCol, lastRow, lastCol;
+};
+// The robot's corner at the lower right, where its parts are put together: the map leaves
+// it blank.
+constexpr CellBox kRobotCorner{18, 67, 23, 73};
+// The gauge's housing down the right edge, "█▌" in every row from 15 to the message line
+// (x 624-635, y 196-349), so that no fill reaches the gauge inside it.
+constexpr CellBox kGaugeHousing{15, 79, kMapRows, 80};
+
 // The first column where the round opening may drop a box, and the last on floor row `row`:
 // the lower floors keep clear of the robot's corner.
 constexpr int kFirstBoxCol = 5;
@@ -103,7 +126,9 @@ constexpr int BoxColumnLimit(int row) { return row > 15 ? 60 : kLastWalkCol; }
 
 // ---- Lifts -----------------------------------------------------------------------------------
 // Machines are numbered 1-9 for the lifts A-I and 10 for the elevator.
+constexpr int kLiftCount = 9;
 constexpr int kElevator = 10;
+constexpr bool IsLift(int machine) { return machine >= 1 && machine <= kLiftCount; }
 constexpr char LiftLetter(int liftNo) { return static_cast<char>(64 + liftNo); }
 constexpr int LiftNumber(int letterCode) { return letterCode - 64; }
 
@@ -124,7 +149,7 @@ struct Lift {
 };
 
 // Indexed by lift number 1-9; entry 0 is unused.
-constexpr std::array<Lift, 10> kLifts{{
+constexpr std::array<Lift, kLiftCount + 1> kLifts{{
     {0, {0, 0, 0}, 0, 0, 0, 0},
     {29, {5, 7, 9}, 3, 225, 132, 83},
     {13, {9, 11, 0}, 2, 97, 160, 55},
@@ -180,7 +205,7 @@ static_assert(CarY(0) + kRoverInCarY == RoverSpriteY(RowOfFloor(0)) &&
 // One edge rule for every reader and writer: a position off the map (a row outside 1-25, a
 // column before 1 or past the end of its row) reads as NUL, so a cell off the edge matches
 // no cell the game looks for, and a write there is dropped, so no row ever grows.
-using Rows = std::array<std::string, 25>;  // row 1 first
+using Rows = std::array<std::string, kMapRows>;  // row 1 first
 
 std::string TextOf(const Rows& rows, int row, int col, int length = 2);
 // The same for one row of text (a row of `MapStart`, say).

@@ -8,6 +8,7 @@
 #include "sound/Sound.h"
 #include "state/GameState.h"
 #include "ui/Colours.h"
+#include "ui/MapCells.h"
 #include "world/World.h"
 
 namespace {
@@ -16,6 +17,11 @@ namespace {
 constexpr int kGaugeLeft = 625;
 constexpr int kGaugeRight = 631;
 constexpr int kGaugeBottom = 340;
+// Inside the map's housing, so that no fill reaches it.
+static_assert(cells::TextColumnAt(kGaugeLeft) >= cells::kGaugeHousing.firstCol &&
+              cells::TextColumnAt(kGaugeRight) <= cells::kGaugeHousing.lastCol &&
+              cells::TextRowAt(kGaugeBottom - kGaugeLines + 1) >= cells::kGaugeHousing.firstRow &&
+              cells::TextRowAt(kGaugeBottom) <= cells::kGaugeHousing.lastRow);
 
 // Division rounded toward minus infinity, so a charge below 0 lights nothing.
 int FloorDiv(int a, int b) {

@@ -26,7 +26,7 @@ void ColumnLine(int x, int y, int colour) { DrawLine(x, y, x + 12, y, colour); }
 
 void MoveLift() {
   const int i = G.LiftNo;
-  if (i < 1 || i > 9) return;  // only the lettered lifts have a platform
+  if (!cells::IsLift(i)) return;  // only the lettered lifts have a platform
 
   // A rider going up does not go through a ceiling; the direction is the last move's.
   if (G.PlayerLift == i && G.LiftDir(i) == 1 &&
