@@ -216,7 +216,7 @@ std::string Goals::EvadeTheRover() {
   const int lift = LiftAt(G.PlayerRow, col);
   const bool floor = lift == 0 && MapCellIs(G.PlayerRow, col, cells::kEmpty);
   // A lift whose platform stands here takes the player off the floor altogether.
-  const bool platform = lift >= 1 && lift <= 9 && PlatformRow(lift) == G.PlayerRow &&
+  const bool platform = cells::IsLift(lift) && PlatformRow(lift) == G.PlayerRow &&
                         lift != G.RoverLift && MapCellIs(G.PlayerRow, col, cells::kEmpty);
   if (floor || platform) {
     goal_ = "out of the Rover's way";
@@ -472,7 +472,7 @@ bool Goals::SpendCharge(Look&, Plan& plan) {
     return true;
   }
   goal_ = "spend charge";
-  for (int lift = 1; lift <= 9; ++lift) {
+  for (int lift = 1; lift <= cells::kLiftCount; ++lift) {
     if (lift != G.PlayerLift && lift != G.RoverLift) {
       plan.key = LiftKey(lift);
       return true;
@@ -638,7 +638,7 @@ std::string Goals::NoWayThere(Look& look, Plan& plan) {
     look.access.anyHands = false;
     const bool wayWithAHand = s.Dist(plan.row, plan.col) < kFar;
     s.Run(G.PlayerRow, G.PlayerCol, look.access);
-    for (int lift = 1; lift <= 9 && wayWithAHand; ++lift) {
+    for (int lift = 1; lift <= cells::kLiftCount && wayWithAHand; ++lift) {
       if (lift != G.PlayerLift && lift != G.RoverLift) {
         goal_ += " (spending charge for a free hand)";
         return LiftKey(lift);

@@ -30,7 +30,7 @@ Search::Search() {
 }
 
 void Search::NoteTheWorld() {
-  for (int lift = 1; lift <= 9; ++lift) platformRows_[At(lift)] = PlatformRow(lift);
+  for (int lift = 1; lift <= cells::kLiftCount; ++lift) platformRows_[At(lift)] = PlatformRow(lift);
   const bool exposed = G.BoxesCarried > 0;
   roverRow_ = exposed ? G.RoverRow : 0;
   roverCol_ = G.RoverCol;
@@ -93,7 +93,7 @@ int Search::MovesFrom(int row, int col, const Access& access, Moves& moves) cons
     const int c = col + 2 * dir;
     if (c < kFirstCol || c > kLastCol) continue;
     const int lift = LiftAt(row, c);
-    if (lift >= 1 && lift <= 9) {
+    if (cells::IsLift(lift)) {
       const int platform = platformRows_[At(lift)];
       const int call = std::abs(platform - row) / 2 * kStoreyTicks + kCallTicks;
       out({Move::IntoLift, row, c, dir, lift, kStepTicks + (platform == row ? 0 : call)});
@@ -123,7 +123,7 @@ int Search::MovesFrom(int row, int col, const Access& access, Moves& moves) cons
     if (plain || Walkable(row, col, row, c, access, extra))
       out({Move::Walk, row, c, dir, 0, kStepTicks + extra});
   }
-  if (here >= 1 && here <= 9) {
+  if (cells::IsLift(here)) {
     const cells::Lift& served = cells::kLifts[At(here)];
     const bool top = served.TopStop() == row;
     const int storey = kStoreyTicks * (Broken(here) ? 2 : 1);
