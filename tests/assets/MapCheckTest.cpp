@@ -11,6 +11,7 @@
 
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
+#include "support/FewCells.h"
 
 namespace {
 
@@ -145,6 +146,13 @@ TEST(Playable, RefusesOnlyWhatTheGameCannotPlay) {
       {"one", WithFreeCells(1), "the play-field has 1 free floor cell; the boxes need 8"},
       {"seven", WithFreeCells(7), "the play-field has 7 free floor cells; the boxes need 8"},
       {"eight", WithFreeCells(8), ""},
+      // Eight cells picked beside what no box may take; the Rover's home, the lifts' cells,
+      // the shaft and the stock-room door are blank but no free cells.
+      {"eight picked", testsupport::WalledOffBut(BuiltRows(), testsupport::kEightCells), ""},
+      {"seven picked",
+       testsupport::WalledOffBut(
+           BuiltRows(), {testsupport::kEightCells.begin() + 1, testsupport::kEightCells.end()}),
+       "the play-field has 7 free floor cells; the boxes need 8"},
       {"a box drawn on a floor", with(9, 33, "5 "),
        "row 9, column 33 reads \"5 \", which the game takes for box 5"},
       {"a digit and a letter", with(13, 47, "3x"),
