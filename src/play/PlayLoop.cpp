@@ -37,7 +37,7 @@ void AnnounceCompletion() {
 bool OutOfCharge() {
   if (G.BatteryCharge > 0) return false;
   bool stockEmpty = G.BatteryLeft == 0 && G.BatteryRow == cells::kStockLastRow;
-  return stockEmpty || G.PlayerRow < 23;
+  return stockEmpty || G.PlayerRow < cells::kGroundRow;
 }
 
 bool IsDigitKey(int code) { return code >= '0' && code <= '9'; }

@@ -113,12 +113,12 @@ void Arrive() {
   } else if (G.LiftNo == cells::kElevator) {
     if (G.PlayerY - cells::kPlayerInCarY == G.ElevatorY) {
       G.PlayerCarState = kInCar;
-    } else if (G.PlayerRow < 23) {
+    } else if (G.PlayerRow < cells::kGroundRow) {
       Fall();
     } else {
       G.PlayerCarState = kCarInWay;
     }
-  } else if (G.LiftNo == -1) {
+  } else if (G.LiftNo == cells::kAtShaftDoor) {
     G.PlayerCarState = kCarInWay;
   }
 }

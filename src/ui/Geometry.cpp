@@ -9,7 +9,7 @@
 void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter) {
   LiftNo = 0;
   if (Col == cells::kShaftDoorLeftCol || Col == cells::kShaftDoorRightCol) {
-    LiftNo = -1;
+    LiftNo = cells::kAtShaftDoor;
     return;
   }
   if (Col == cells::kShaftCol) {
@@ -17,7 +17,7 @@ void FindLiftAt(int Row, int Col, int& LiftNo, std::string& Letter) {
     return;
   }
   if (Row == cells::kStockDoor.row && Col == cells::kStockDoor.col) {
-    LiftNo = -2;  // the stock-room door cell: no box may be put there
+    LiftNo = cells::kAtStockDoor;
     return;
   }
   for (int number = 1; number <= cells::kLiftCount; ++number) {

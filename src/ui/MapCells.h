@@ -129,6 +129,10 @@ constexpr int BoxColumnLimit(int row) { return row > 15 ? 60 : kLastWalkCol; }
 constexpr int kLiftCount = 9;
 constexpr int kElevator = 10;
 constexpr bool IsLift(int machine) { return machine >= 1 && machine <= kLiftCount; }
+// FindLiftAt's other answers: a cell beside the shaft, and the stock-room door's cell (no
+// box may be put there); 0 is no lift.
+constexpr int kAtShaftDoor = -1;
+constexpr int kAtStockDoor = -2;
 constexpr char LiftLetter(int liftNo) { return static_cast<char>(64 + liftNo); }
 constexpr int LiftNumber(int letterCode) { return letterCode - 64; }
 
