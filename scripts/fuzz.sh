@@ -6,6 +6,7 @@
 #   DataFileFuzz  the BOTLAB.DAT parser and the map rules
 #   PictureFuzz   the BOTLAB.DWG parser, the picture put on the card and the sprites captured
 #   RoundFuzz     a whole run on a mutated BOTLAB.DAT: start-up, a short round, the end
+#   RecordingFuzz the reader of session recordings, and a replay of what it accepts
 # Builds them with clang, libFuzzer, AddressSanitizer and UBSan in build-fuzz/ and runs each
 # for SECONDS seconds, one after another, on a corpus in build-fuzz/corpus/TARGET seeded from
 # the shipped data files (kept between runs). Exits non-zero on the first finding (a crash, a
@@ -16,13 +17,13 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(MusicFuzz DataFileFuzz PictureFuzz RoundFuzz)
+[ ${#targets[@]} -gt 0 ] || targets=(MusicFuzz DataFileFuzz PictureFuzz RoundFuzz RecordingFuzz)
 dir=build-fuzz
 scripts/install-deps.sh
 cmake -S . -B "$dir" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBOTLAB_SANITIZE=ON -DBOTLAB_FUZZ=ON \
   -DBOTLAB_TESTS=OFF -DBOTLAB_BENCHMARKS=OFF >/dev/null
-cmake --build "$dir" -j "${BOTLAB_JOBS:-$(nproc)}" --target "${targets[@]}" botlab_data
+cmake --build "$dir" -j "${BOTLAB_JOBS:-$(nproc)}" --target "${targets[@]}" botlab_data botlab-sim
 
 seed_corpus() {
   local target="$1" corpus="$dir/corpus/$1"
@@ -47,6 +48,13 @@ seed_corpus() {
       ;;
     DataFileFuzz | RoundFuzz) cp "$dir/BOTLAB.DAT" "$corpus/shipped.dat" ;;
     PictureFuzz) cp "$dir/BOTLAB.DWG" "$corpus/shipped.dwg" ;;
+    RecordingFuzz)
+      # A short recorded run: a key script with waits, and a round the autopilot plays.
+      printf '+4 Enter +3 y +2 Right Right +1 A 3 +5 Esc n' >"$dir/fuzz-keys.txt"
+      "$dir/botlab-sim" --data "$dir" --seed 29 --until 60 --keys "$dir/fuzz-keys.txt" \
+        --record "$corpus/keys.rec"
+      "$dir/botlab-sim" --data "$dir" --seed 5 --until 120 --autoplay --record "$corpus/autoplay.rec"
+      ;;
     *) echo "fuzz.sh: no target $target" >&2; exit 2 ;;
   esac
 }
@@ -55,6 +63,7 @@ max_len() {
   case "$1" in
     MusicFuzz) echo 4096 ;;
     PictureFuzz) echo 8192 ;;  # the game reads 4007 bytes of it
+    RecordingFuzz) echo 16384 ;;  # two minutes of play are about 5 KB
     *) echo 6144 ;;            # a data file is about 2 KB
   esac
 }

@@ -5,6 +5,7 @@
 
 void HostKeys::Type(const std::string& keystroke) {
   if (keystroke.empty()) return;
+  if (typed_) typed_(keystroke);
   PushKeystroke(keystroke);
   ++arrived_;
 }

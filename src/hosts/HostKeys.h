@@ -10,7 +10,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "hosts/KeyFeed.h"
 
@@ -24,6 +26,8 @@ class HostKeys {
   void Type(const std::string& keystroke);
   // Keystrokes typed so far.
   std::uint64_t Arrived() const { return arrived_; }
+  // Told every keystroke Type() puts in (a session's recording listens here); null for none.
+  void SetTypedHook(std::function<void(const std::string&)> hook) { typed_ = std::move(hook); }
 
   // At a poll of the keyboard at `now`: types the feed's key taken at the last poll, and on
   // an empty buffer lets the feed take the next one that is due.
@@ -38,4 +42,5 @@ class HostKeys {
  private:
   KeyFeed feed_;
   std::uint64_t arrived_ = 0;
+  std::function<void(const std::string&)> typed_;
 };

@@ -18,6 +18,11 @@
 class Ega;
 class ToneQueue;
 
+// The tick of the PC timer (18.2065 a second) that `seconds` after midnight falls in, counted
+// on past midnight; and the first moment of tick `tick` (ClockTickAt of it is `tick`).
+std::int64_t ClockTickAt(double seconds);
+double ClockTickStart(std::int64_t tick);
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -26,6 +31,10 @@ class Host {
   virtual bool HasPlayDisplay() const { return true; }
   // Now, in seconds since midnight (continuous; ReadClock quantises it to ticks).
   virtual double Now() = 0;
+  // The clock's tick count now, as ReadClock reads it before the midnight wrap: what the
+  // game sees of time. By default ClockTickAt(Now()); a host that records a session or
+  // replays one answers it itself.
+  virtual std::int64_t ClockTick() { return ClockTickAt(Now()); }
   // Waits until Now() >= deadline, or until a key arrives when `wakeOnKey` is set. Keeps the
   // window alive and presents changed frames meanwhile.
   virtual void WaitUntil(double deadline, bool wakeOnKey) = 0;

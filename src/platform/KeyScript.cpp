@@ -53,6 +53,20 @@ const NamedKey kNamedKeys[] = {
 
 }  // namespace
 
+std::string KeystrokeName(const std::string& keystroke) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (keystroke == key.keystroke) return key.name;
+  }
+  return {};
+}
+
+std::string NamedKeystroke(const std::string& name) {
+  for (const NamedKey& key : kNamedKeys) {
+    if (name == key.name) return key.keystroke;
+  }
+  return {};
+}
+
 std::vector<KeyScriptToken> KeyScriptTokens(const std::string& script) {
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
   std::vector<KeyScriptToken> tokens;
@@ -102,9 +116,7 @@ std::vector<KeyScriptItem> ParseKeyScript(const std::string& script) {
       }
       item.waitSeconds = seconds;
     } else {
-      for (const NamedKey& key : kNamedKeys) {
-        if (token == key.name) item.keystroke = key.keystroke;
-      }
+      item.keystroke = NamedKeystroke(token);
       // One character written in UTF-8 ("é") types its code page 437 byte.
       std::size_t codePoints = 0;
       for (const char b : token) codePoints += (static_cast<unsigned char>(b) & 0xC0) != 0x80;

@@ -22,5 +22,10 @@ struct KeyScriptToken {
 // The script's tokens in order, the blanks and comments dropped; nothing is checked.
 std::vector<KeyScriptToken> KeyScriptTokens(const std::string& script);
 
+// The name a key script gives `keystroke` (Esc, Right...), or "" when it has none.
+std::string KeystrokeName(const std::string& keystroke);
+// The keystroke of named key `name`, or "" when no key has that name.
+std::string NamedKeystroke(const std::string& name);
+
 // Throws std::invalid_argument, naming the line and the token, for anything not a key.
 std::vector<KeyScriptItem> ParseKeyScript(const std::string& script);

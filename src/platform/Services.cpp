@@ -30,18 +30,17 @@ void Check(bool ok) {
   if (!ok) RaiseError(ErrorCode::IllegalFunctionCall);
 }
 
-std::int64_t TickCount(double seconds) {
+}  // namespace
+
+std::int64_t ClockTickAt(double seconds) {
   return static_cast<std::int64_t>(std::floor(seconds * kTicksPerSecond));
 }
 
-// The first moment that falls in tick `tick` (so that TickCount of it is exactly `tick`).
-double TickStart(std::int64_t tick) {
+double ClockTickStart(std::int64_t tick) {
   double t = static_cast<double>(tick) / kTicksPerSecond;
-  while (TickCount(t) < tick) t = std::nextafter(t, INFINITY);
+  while (ClockTickAt(t) < tick) t = std::nextafter(t, INFINITY);
   return t;
 }
-
-}  // namespace
 
 void InstallErrorPolicy(int* errNum) { gErrNum = errNum; }
 
@@ -111,13 +110,13 @@ std::string PollKey() {
 }
 
 float ReadClock() {
-  const std::int64_t ticks = TickCount(CurrentHost().Now()) % kTicksPerDay;
+  const std::int64_t ticks = CurrentHost().ClockTick() % kTicksPerDay;
   return static_cast<float>(static_cast<double>(ticks) / kTicksPerSecond);
 }
 
 void WaitForTickOrKey() {
   Host& host = CurrentHost();
-  host.WaitUntil(TickStart(TickCount(host.Now()) + 1), true);
+  host.WaitUntil(ClockTickStart(ClockTickAt(host.Now()) + 1), true);
 }
 
 void Pause(double seconds) {

@@ -6,7 +6,9 @@
 //              [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]
 //              [--no-play-display]
 //              [--autoplay] [--autoplay-rounds N] [--record-keys FILE]
-//              [--round-clock SECONDS]
+//              [--round-clock SECONDS] [--record FILE]
+//   botlab-sim --replay FILE [--shot-dir DIR] [--final-shot FILE.png] [--state FILE.json]
+//              [--tones FILE] [--key-times FILE] [--wav FILE] [--record FILE]
 //
 // --round-clock sets the virtual clock to SECONDS after midnight when the first round's
 // set-up begins, holds the keys on the title until its music has played out and counts
@@ -20,7 +22,8 @@
 // --until is at most thirty virtual days. Every output file is written whole or not at all.
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
 // data-file error (then no output file is written), 2 for bad arguments or an output that
-// could not be written (standard output included).
+// could not be written (standard output included), or a recording that cannot be replayed;
+// 3 when a replayed run parts from its recording at a checkpoint.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -38,6 +42,8 @@
 #include "hosts/DataFolders.h"
 #include "hosts/Machine.h"
 #include "hosts/Png.h"
+#include "hosts/Recording.h"
+#include "hosts/SessionHosts.h"
 #include "hosts/ToneLog.h"
 #include "hosts/headless/HeadlessHost.h"
 #include "platform/Ega.h"
@@ -46,6 +52,7 @@
 #include "platform/Quoted.h"
 #include "platform/ToneQueue.h"
 #include "shell/Shell.h"
+#include "state/Checkpoint.h"
 #include "state/GameState.h"
 
 namespace {
@@ -56,7 +63,9 @@ constexpr const char* kUsage =
     "                  [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]\n"
     "                  [--no-play-display]\n"
     "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
-    "                  [--write-on-error] [--round-clock SECONDS]\n"
+    "                  [--write-on-error] [--round-clock SECONDS] [--record FILE]\n"
+    "       botlab-sim --replay FILE [--shot-dir DIR] [--final-shot FILE.png]\n"
+    "                  [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]\n"
     "       botlab-sim --help | --version\n";
 
 constexpr const char* kHelp =
@@ -87,6 +96,11 @@ constexpr const char* kHelp =
     "                        has played out, and --until counts from the set-up; shots do\n"
     "                        not count the jump, the tones and the WAV do (the stored\n"
     "                        replays use 36120)\n"
+    "  --record FILE         write the run as a session's recording\n"
+    "  --replay FILE         play a session's recording (the window's, the page's or\n"
+    "                        --record's) again, exactly, in place of a key script\n"
+    "  --shot-dir DIR        with --replay: each screenshot the player took, under the\n"
+    "                        name the window gave it\n"
     "  --help, --version     print this help or the version and exit\n"
     "\n"
     "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"
@@ -94,9 +108,13 @@ constexpr const char* kHelp =
     "Down Space Backspace) or +S, a wait of S virtual seconds before the next key. Each key\n"
     "is typed when the game next looks at an empty keyboard. Example: +4 Enter +3 y Right\n"
     "\n"
+    "A replay stops at its first checkpoint (every few seconds of play) whose digest of the\n"
+    "game differs from the recording's, and names what differed.\n"
+    "\n"
     "Exit status: 0 the run ended or ran out of time, 1 a data file is missing or damaged\n"
-    "(no output file is written without --write-on-error), 2 bad arguments or an output\n"
-    "that could not be written.\n";
+    "(no output file is written without --write-on-error), 2 bad arguments, an output\n"
+    "that could not be written or a recording that cannot be replayed, 3 a replay that\n"
+    "parted from its recording.\n";
 
 struct Finished {
   int code;
@@ -111,6 +129,11 @@ Finished Printed() {
 }
 
 struct BadArguments : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A recording that cannot be replayed: one line, without the usage.
+struct Unplayable : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -130,6 +153,8 @@ struct Options {
   bool autoplay = false;
   int autoplayRounds = 1;
   std::string recordPath;
+  std::string sessionPath;  // --record
+  std::string replayPath, shotDir;
   bool dataGiven = false;
   bool writeOnError = false;  // the files of a run that ended in a data-file error too
 };
@@ -241,13 +266,47 @@ Options ParseArguments(int argc, char** argv) {
       o.autoplayRounds = rounds;
     } else if (arg == "--record-keys") {
       o.recordPath = PathValue(arg, value());
+    } else if (arg == "--record") {
+      o.sessionPath = PathValue(arg, value());
+    } else if (arg == "--replay") {
+      o.replayPath = PathValue(arg, value());
+    } else if (arg == "--shot-dir") {
+      o.shotDir = PathValue(arg, value());
     } else if (arg == "--write-on-error") {
       o.writeOnError = true;
     } else {
       throw BadArguments("unknown argument " + Quoted(arg));
     }
   }
+  if (!o.replayPath.empty()) {
+    // A recording holds the keys, the seed, the clock and the display of its run.
+    if (!o.keysPath.empty() || o.autoplay || o.config.seed >= 0 || !o.shots.empty() ||
+        o.config.roundClockSeconds >= 0 || !o.recordPath.empty() || !o.config.playDisplay) {
+      throw BadArguments(
+          "--replay plays what its recording holds: no --keys, --autoplay, --seed, --shot, "
+          "--round-clock, --record-keys or --no-play-display with it");
+    }
+  } else if (!o.shotDir.empty()) {
+    throw BadArguments("--shot-dir writes a recording's screenshots: it needs --replay");
+  }
   return o;
+}
+
+// Reads the recording at `path` within the reader's bound; a BadArguments naming the file
+// and what is wrong with it otherwise.
+Recording LoadRecording(const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  const std::string name = Quoted(path);
+  if (!ReadFileHead(path, bytes, kMaxRecordingBytes + 1)) {
+    throw Unplayable("cannot read the recording " + name);
+  }
+  Recording recording;
+  std::string error;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (!ReadRecording(text, recording, error)) {
+    throw Unplayable("cannot replay " + name + ": " + error);
+  }
+  return recording;
 }
 
 // Writes `text` to `path` whole or not at all: an older file stays when the write fails.
@@ -328,7 +387,15 @@ int Run(const Options& o) {
     }
   }
 
-  HeadlessHost host(o.config);
+  Recording recording;
+  HeadlessConfig config = o.config;
+  if (!o.replayPath.empty()) {
+    recording = LoadRecording(o.replayPath);
+    config.startSeconds = recording.header.clockStart;
+    // The recording says when it ends; the clock only has to last as long.
+    config.untilSeconds = kMaxRunSeconds;
+  }
+  HeadlessHost host(config);
   try {
     host.SetKeyScript(script);  // with the autopilot only to check it
   } catch (const std::invalid_argument& e) {
@@ -351,9 +418,39 @@ int Run(const Options& o) {
       return pilot.Next();
     });
   }
-  Machine machine(host);
+  // The hosts a replay and a recording put between the game and the headless host.
+  auto digest = [] { return CheckpointOf(G); };
+  std::unique_ptr<ReplayHost> replay;
+  Host* top = &host;
+  if (!o.replayPath.empty()) {
+    replay = std::make_unique<ReplayHost>(host, host.Keys(), recording, digest);
+    top = replay.get();
+  }
+  std::unique_ptr<RecordingHost> recorder;
+  if (!o.sessionPath.empty()) {
+    RecordingHeader header;
+    header.version = BOTLAB_VERSION;
+    header.host = "sim";
+    header.seed = replay ? recording.header.seed : config.seed;
+    header.playDisplay = top->HasPlayDisplay();
+    header.clockStart = config.startSeconds;
+    recorder = std::make_unique<RecordingHost>(*top, host.Keys(), header, digest);
+    top = recorder.get();
+  }
+  Machine machine(*top);
   Ega& ega = machine.ega();
   host.WatchMachine(&ega, &machine.tones());
+  // The screenshots the player took, each under the name the window gave it.
+  std::vector<Shot> playerShots;
+  if (replay) {
+    replay->SetShotHook([&](const std::string& name) {
+      if (o.shotDir.empty()) return;
+      Shot shot;
+      shot.path = (std::filesystem::path(o.shotDir) / name).string();
+      TakeShot(ega, shot);
+      playerShots.push_back(std::move(shot));
+    });
+  }
   // The tones sounded, only for the files that are made of them.
   machine.tones().SetKeepHistory(!o.tonesPath.empty() || !o.wavPath.empty());
   host.KeepKeyTimes(!o.keyTimesPath.empty());
@@ -381,6 +478,7 @@ int Run(const Options& o) {
 
   // Shots asked for after the end show the last screen, which stays as it was.
   takeShots(INFINITY);
+  if (replay) replay->TakeDueShots();
   if (!o.finalShot.empty()) {
     Shot last;
     last.path = o.finalShot;
@@ -389,6 +487,7 @@ int Run(const Options& o) {
   }
   bool shotsOk = true;
   for (const Shot& s : shots) shotsOk = WriteShot(s) && shotsOk;
+  for (const Shot& s : playerShots) shotsOk = WriteShot(s) && shotsOk;
 
   const double end = host.Now();
   std::vector<ToneEvent> sounded;
@@ -401,19 +500,19 @@ int Run(const Options& o) {
   }
   if (!o.tonesPath.empty()) {
     std::ostringstream log;
-    WriteToneLog(sounded, o.config.startSeconds, log);
+    WriteToneLog(sounded, config.startSeconds, log);
     filesOk = WriteTextFile(o.tonesPath, log.str()) && filesOk;
   }
   if (!o.keyTimesPath.empty()) {
     std::string log;
     char line[32];
     for (const double t : host.KeyTimes()) {
-      std::snprintf(line, sizeof line, "%.6f\n", t - o.config.startSeconds);
+      std::snprintf(line, sizeof line, "%.6f\n", t - config.startSeconds);
       log += line;
     }
     filesOk = WriteTextFile(o.keyTimesPath, log) && filesOk;
   }
-  if (!o.wavPath.empty() && !WriteWav(sounded, o.config.startSeconds, end, o.wavPath)) {
+  if (!o.wavPath.empty() && !WriteWav(sounded, config.startSeconds, end, o.wavPath)) {
     std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";
     filesOk = false;
   }
@@ -428,7 +527,17 @@ int Run(const Options& o) {
                   r.reason.empty() ? "" : ": ", r.reason.c_str());
     }
   }
+  if (recorder) filesOk = WriteTextFile(o.sessionPath, recorder->Text()) && filesOk;
   if (!filesOk && code == 0) code = 2;
+  if (replay) {
+    for (const std::string& name : replay->OtherData()) {
+      std::cerr << "botlab-sim: note: " << name << " is not the one the recording was made with\n";
+    }
+    if (!replay->Parted().empty()) {
+      std::cerr << "botlab-sim: " << replay->Parted() << "\n";
+      return 3;
+    }
+  }
   return code;
 }
 

@@ -98,6 +98,7 @@ void HeadlessHost::BeforePoll(bool bufferEmpty) {
     NoteKeys();
     return;
   }
+  NoteKeys();  // keys typed into it from outside (a replay's)
   if (!bufferEmpty) return;
   Advance(config_.pollStepSeconds);
   keys_.Poll(now_, true);

@@ -66,6 +66,9 @@ class HeadlessHost : public Host {
   // for now. Throws std::invalid_argument for an unknown token, as SetKeyScript does.
   void SetKeySource(std::function<std::string()> source);
 
+  // The one way in for its keys (a replay types the recorded keys through it).
+  HostKeys& Keys() { return keys_; }
+
   // The card whose display the round clock watches, and the tone queue it moves (see above).
   void WatchMachine(const Ega* ega, ToneQueue* tones);
 
