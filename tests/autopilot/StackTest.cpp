@@ -30,7 +30,15 @@ struct Seen {
   std::vector<std::string> stacks;  // every stack it carried, in order, without repeats
   int lowestCharge = 1 << 30;
   int stockTaken = 0;
+  std::vector<playtest::Cell> putDown;  // where each box put down (not fitted) came to lie
+  std::vector<std::string> goals;       // the goals it followed, in order, without repeats
 };
+
+// The goal named in the autopilot's progress line.
+std::string GoalOf(const std::string& progress) {
+  const std::size_t from = progress.find("goal ") + 5, to = progress.find(", batteries");
+  return progress.substr(from, to - from);
+}
 
 std::string Stack() {
   std::string s;
@@ -61,9 +69,13 @@ class StackTest : public PlayTest {
     const int stockAtStart = StockInMap();
     play::SetPassHook([&] {
       const std::string stack = Stack();
-      if (G.PartsFitted > static_cast<int>(seen.fitted.size()) && !seen.carriedNow.empty())
-        seen.fitted += seen.carriedNow.back();
+      const bool fitting = G.PartsFitted > static_cast<int>(seen.fitted.size());
+      if (fitting && !seen.carriedNow.empty()) seen.fitted += seen.carriedNow.back();
+      if (!fitting && stack.size() < seen.carriedNow.size())
+        seen.putDown.push_back(FindBox(seen.carriedNow.back()));
       seen.carriedNow = stack;
+      const std::string goal = GoalOf(pilot.Progress());
+      if (seen.goals.empty() || seen.goals.back() != goal) seen.goals.push_back(goal);
       if (seen.stacks.empty() || seen.stacks.back() != stack) seen.stacks.push_back(stack);
       seen.lowestCharge = std::min(seen.lowestCharge, G.BatteryCharge);
       seen.stockTaken = stockAtStart - StockInMap();
@@ -122,6 +134,38 @@ INSTANTIATE_TEST_SUITE_P(
         // 90: box 2's floor would leave too little to come down; box 5 here leaves enough.
         LowerBoxCase{"ChargeForTheLowerOnly", 90, "5"}),
     [](const ::testing::TestParamInfo<LowerBoxCase>& info) { return info.param.name; });
+
+// Box 5 (ground floor) under boxes 3 and 2 (floor 1), with charge for a fitting here
+// only: both go down on this floor out of the way to its bench (west of the shaft, the way
+// to the bench lying east of it), box 5 is fitted, and both are fetched back before
+// anything else is done (no battery taken).
+TEST_F(StackTest, EveryBoxPutAsideIsFetchedBack) {
+  SetUpStack(cells::kGroundRow, 45, "532", 90);
+  const Seen seen = AutoplayFor(300, [](const Seen& s) {
+    return !s.fitted.empty() && s.carriedNow.find('2') != std::string::npos &&
+           s.carriedNow.find('3') != std::string::npos;
+  });
+  EXPECT_EQ(seen.fitted, "5") << "stack now " << seen.carriedNow << DumpMap();
+  // Box 5 alone, then fitted, then the two others in the hands again and nothing more.
+  const auto alone = std::find(seen.stacks.begin(), seen.stacks.end(), "5");
+  ASSERT_NE(alone, seen.stacks.end());
+  ASSERT_NE(alone + 1, seen.stacks.end());
+  EXPECT_EQ(*(alone + 1), "");
+  EXPECT_EQ(seen.carriedNow.size(), 2u) << seen.carriedNow;
+  EXPECT_EQ(seen.stockTaken, 0);
+  // Fetched back as such, the nearer (the later one put down) first, though the charge
+  // left after the fitting asks for a battery.
+  const auto fitted = std::find(seen.goals.begin(), seen.goals.end(), "bench 5");
+  ASSERT_NE(fitted, seen.goals.end());
+  EXPECT_EQ(std::vector<std::string>(fitted + 1, seen.goals.end()),
+            (std::vector<std::string>{"box 3 back", "box 2 back"}));
+  ASSERT_GE(seen.putDown.size(), 2u);
+  for (const playtest::Cell& at : seen.putDown) {
+    EXPECT_EQ(at.row, cells::kGroundRow);
+    EXPECT_LT(at.col, cells::kShaftDoorLeftCol) << "in the way to the bench";
+  }
+  EXPECT_GT(seen.lowestCharge, 0);
+}
 
 // Three boxes carried, 60 charge, and a box lying in front of the stock: picking it up
 // would fill the hands with no room for the battery. The autopilot puts one down where it

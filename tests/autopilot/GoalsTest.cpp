@@ -1,0 +1,231 @@
+// The autopilot's goals on the test factory (the stock at the west end of the ground floor,
+// its rightmost battery at column 13; workbenches at column 61 of rows 19, 21 and 23; the
+// stock room's shelf at the top floor's west end), one decision at a time: how the hands
+// are counted for a battery, when a cycle is broken, the shelf's limit, and where a box put
+// aside may lie.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autopilot/Goals.h"
+#include "autopilot/Reading.h"
+#include "autopilot/Reckoning.h"
+#include "play/PlayFixture.h"
+#include "state/GameState.h"
+#include "support/CaseNames.h"
+#include "ui/MapCells.h"
+
+namespace {
+
+using autopilot::Goals;
+using autopilot::Waiting;
+using cells::kGroundRow;
+using cells::kTopRow;
+using playtest::PlayTest;
+
+class GoalsTest : public PlayTest {
+ protected:
+  // A quiet factory round, every part and machine sound, the ground and top floors clear
+  // of boxes, the car idle on the ground floor, the Rover asleep at the top floor's east
+  // end, the player at (row, col) carrying `stack` (bottom first) with `charge`.
+  void SetUpRound(int row, int col, const std::string& stack, int charge) {
+    FactoryRound(3);
+    for (int part = 1; part <= 8; ++part) G.PartStatus(part) = kOk;
+    for (int machine = 1; machine <= cells::kElevator; ++machine) G.MachineStatus(machine) = kOk;
+    for (int r : {kGroundRow, kTopRow}) ClearBoxesFromRow(r);
+    MoveCarTo(0);
+    PlaceRover(kTopRow, 75);
+    PlacePlayer(row, col);
+    GiveBoxes(stack);
+    SetCharge(charge);
+  }
+};
+
+// ---- What the hands hold after a battery ------------------------------------------------
+
+struct HandsCase {
+  int charge, boxes;
+  int hands;  // taken once a battery from the stock is added
+};
+
+std::string HandsName(const ::testing::TestParamInfo<HandsCase>& info) {
+  return "Charge" + casenames::Number(info.param.charge) + "Boxes" +
+         casenames::Number(info.param.boxes);
+}
+
+class HandsTest : public GoalsTest, public ::testing::WithParamInterface<HandsCase> {};
+
+// A battery holds 100 (a battery's worth on the factory); every whole battery's worth takes
+// a hand, a charge below nothing none.
+TEST_P(HandsTest, AfterABattery) {
+  const HandsCase& c = GetParam();
+  SetUpRound(kGroundRow, 45, std::string("5678").substr(0, static_cast<std::size_t>(c.boxes)),
+             c.charge);
+  EXPECT_EQ(autopilot::HandsAfterABattery(), c.hands);
+  EXPECT_EQ(autopilot::Batteries(), c.charge < 0 ? 0 : c.charge / 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, HandsTest,
+                         ::testing::Values(HandsCase{-20, 3, 4}, HandsCase{-150, 1, 2},
+                                           HandsCase{0, 3, 4}, HandsCase{99, 2, 3},
+                                           HandsCase{100, 2, 4}, HandsCase{250, 0, 3}),
+                         HandsName);
+
+// With three boxes and a charge below nothing, a battery would fill the last hand: on the
+// way to it no box is picked up. One box fewer leaves a hand for a box as well.
+TEST_F(GoalsTest, ABatteryBelowNothingWithThreeBoxesLeavesNoHandForABox) {
+  for (const auto& [stack, answer] :
+       std::vector<std::pair<std::string, std::string>>{{"567", "Z"}, {"56", "Up"}}) {
+    SCOPED_TRACE(stack);
+    SetUpRound(kGroundRow, 45, stack, -20);
+    Goals goals;
+    goals.StartRound();
+    goals.Answer(Waiting::Loop);
+    ASSERT_EQ(goals.CurrentGoal(), "battery");
+    EXPECT_EQ(goals.Answer(Waiting::PickUp), answer);
+  }
+}
+
+// ---- A battery trip through boxes ----------------------------------------------------------
+
+struct TripCase {
+  const char* name;
+  std::vector<int> boxCols;  // boxes lying on the ground floor between the player and the stock
+  std::string goal, first;   // the goal followed and the first key
+};
+
+void PrintTo(const TripCase& c, std::ostream* os) { *os << c.name; }
+
+class TripTest : public GoalsTest, public ::testing::WithParamInterface<TripCase> {};
+
+// One box carried and 50 charge: a battery takes two hands (150 is one battery's worth and
+// a half), so two boxes on the way fill the hands exactly and are taken along; a third
+// leaves no hand for the battery, and with no way round them (no lift comes down to the
+// ground floor) the carried box goes down first, out of the way to the stock: east, past
+// the shaft.
+TEST_P(TripTest, TheBoxesOnTheWayCountAHandEach) {
+  const TripCase& c = GetParam();
+  SetUpRound(kGroundRow, 37, "2", 50);
+  const char digits[] = "5678";
+  for (std::size_t i = 0; i < c.boxCols.size(); ++i) PutBox(digits[i], kGroundRow, c.boxCols[i]);
+  Goals goals;
+  goals.StartRound();
+  EXPECT_EQ(goals.Answer(Waiting::Loop), c.first) << DumpMap();
+  EXPECT_EQ(goals.CurrentGoal(), c.goal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, TripTest,
+    ::testing::Values(
+        TripCase{"OneBox", {25}, "battery", "Left"},
+        TripCase{"TwoBoxesFillTheHands", {25, 29}, "battery", "Left"},
+        TripCase{"ThreeBoxesOneTooMany", {21, 25, 29}, "put a box down to clear the way", "Right"}),
+    [](const ::testing::TestParamInfo<TripCase>& info) { return info.param.name; });
+
+// ---- A cycle broken ------------------------------------------------------------------------
+
+// Going to and fro between two cells with the same load and nothing achieved: at the fifth
+// time the player comes to the same place with the same load, no box is picked up on the
+// way for a while (the prompt is declined), unless a box is the goal. Anything achieved in
+// between (a part fitted) starts the count again.
+TEST_F(GoalsTest, ABackAndForthLoopIsBrokenAtItsFifthRepeat) {
+  for (const bool progressMidway : {false, true}) {
+    SCOPED_TRACE(progressMidway ? "a part fitted midway" : "nothing achieved");
+    SetUpRound(kGroundRow, 45, "2", 50);
+    Goals goals;
+    goals.StartRound();
+    std::vector<std::string> answers;
+    for (int visit = 1; visit <= 5; ++visit) {
+      for (const int col : {45, 47}) {
+        if (visit == 5 && col == 47) break;
+        PlacePlayer(kGroundRow, col);
+        if (progressMidway && visit == 3 && col == 45) G.PartsFitted += 1;
+        goals.Answer(Waiting::Loop);
+      }
+      ASSERT_EQ(goals.CurrentGoal(), "battery");
+      answers.push_back(goals.Answer(Waiting::PickUp));
+    }
+    const std::vector<std::string> expected =
+        progressMidway ? std::vector<std::string>{"Up", "Up", "Up", "Up", "Up"}
+                       : std::vector<std::string>{"Up", "Up", "Up", "Up", "Z"};
+    EXPECT_EQ(answers, expected);
+  }
+}
+
+// ---- The stock room's shelf ----------------------------------------------------------------
+
+struct ShelfCase {
+  std::string stack;
+  std::string goal, first;
+};
+
+class ShelfTest : public GoalsTest, public ::testing::WithParamInterface<ShelfCase> {};
+
+// In the stock room with a box on the shelf: it is fetched while two hands stay free after
+// it (one for the box, one for a battery); with three things carried the player leaves.
+TEST_P(ShelfTest, OneHandIsKeptFreeForTheBattery) {
+  const ShelfCase& c = GetParam();
+  SetUpRound(kTopRow, 15, c.stack, 90);  // no battery's worth held: only boxes take hands
+  WriteMap(cells::kStockDoor.row, cells::kStockDoor.col, cells::kEmpty);
+  G.Stash(1) = "4";
+  Goals goals;
+  goals.StartRound();
+  const std::string first = goals.Answer(Waiting::Loop);
+  EXPECT_EQ(goals.CurrentGoal(), c.goal);
+  EXPECT_EQ(first, c.first);
+}
+
+INSTANTIATE_TEST_SUITE_P(Goals, ShelfTest,
+                         ::testing::Values(ShelfCase{"", "shelf", "Left"},
+                                           ShelfCase{"56", "shelf", "Left"},
+                                           ShelfCase{"567", "leave the stock room", "Right"}),
+                         [](const ::testing::TestParamInfo<ShelfCase>& info) {
+                           return "Carrying" + casenames::Text(info.param.stack);
+                         });
+
+// ---- Where a box put aside may lie ---------------------------------------------------------
+
+struct ParkCase {
+  int row, col;      // the player's cell
+  int dropCol;       // where a box put down there lands
+  bool inTheWay;     // whether it lies between the shaft and a place the round needs
+  bool untilFitted;  // whether it may lie there until a part is fitted on this floor
+};
+
+std::string ParkName(const ::testing::TestParamInfo<ParkCase>& info) {
+  return "Row" + casenames::Number(info.param.row) + "Col" + casenames::Number(info.param.col);
+}
+
+class ParkTest : public GoalsTest, public ::testing::WithParamInterface<ParkCase> {};
+
+// A box goes down beside the player on the side away from the shaft. On the ground floor
+// it is in the way between the shaft and the bench (stand at 59) and between the stock
+// (whose first free column is 15) and the shaft; on the top floor between the shelf (9) and
+// the shaft and between the shaft and the repair station (61); on the switch's floor (17)
+// between the shaft and where the switch is met (51). Only the bench counts for a box put
+// aside until a part is fitted on its floor.
+TEST_P(ParkTest, TheBoxLandsAwayFromTheShaftOutOfTheWays) {
+  const ParkCase& c = GetParam();
+  SetUpRound(kGroundRow, 45, "", 150);
+  WriteMap(17, cells::kSwitchCol, cells::kSwitchLeft);  // the switch where the autopilot looks
+  EXPECT_EQ(autopilot::DropCol(c.col), c.dropCol);
+  EXPECT_EQ(autopilot::InTheWay(c.row, c.dropCol), c.inTheWay);
+  EXPECT_EQ(autopilot::MayPark(false, c.row, c.dropCol), !c.inTheWay);
+  EXPECT_EQ(autopilot::MayPark(true, c.row, c.dropCol), c.untilFitted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, ParkTest,
+    ::testing::Values(
+        ParkCase{kGroundRow, 45, 47, true, false}, ParkCase{kGroundRow, 57, 59, true, false},
+        ParkCase{kGroundRow, 63, 65, false, true}, ParkCase{kGroundRow, 37, 35, true, true},
+        ParkCase{kGroundRow, 17, 15, true, true}, ParkCase{kGroundRow, 15, 13, false, true},
+        ParkCase{kTopRow, 11, 9, true, true}, ParkCase{kTopRow, 9, 7, false, true},
+        ParkCase{kTopRow, 59, 61, true, true}, ParkCase{kTopRow, 61, 63, false, true},
+        ParkCase{17, 49, 51, true, true}, ParkCase{17, 51, 53, false, true},
+        ParkCase{17, 37, 35, false, true}, ParkCase{21, 45, 47, true, false},
+        ParkCase{13, 45, 47, false, true}),
+    ParkName);
+
+}  // namespace
