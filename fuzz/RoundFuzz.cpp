@@ -3,11 +3,15 @@
 // answered, on the headless host within a bounded virtual time. Whatever the file holds,
 // the run must end (by the end path, a data-file error or the time limit) without crashing,
 // hanging, breaking the round's invariant (which aborts at its first violation) or recording
-// an error.
+// an error; and the referee (tests/support/Referee.h) watches every pass. It reads the map
+// as the shipped one is laid out (the stock, the boxes' digits, the floors' numbers), so its
+// objection counts only where the floors the figures walk on are those of the shipped map:
+// a map redrawn there is a game of other rules.
 #include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +22,7 @@
 #include "play/RoundCheck.h"
 #include "shell/Shell.h"
 #include "state/GameState.h"
+#include "support/Referee.h"
 
 namespace {
 
@@ -30,6 +35,34 @@ constexpr const char* kKeys =
 std::string& DataDir() {
   static std::string dir;
   return dir;
+}
+
+// The floors of the shipped map (odd rows 5-23), read from a run on the built data.
+MapTable& ShippedMap() {
+  static MapTable map;
+  return map;
+}
+
+bool FloorsAsShipped() {
+  for (int row = 5; row <= 23; row += 2)
+    if (G.MapStart(row) != ShippedMap()(row)) return false;
+  return true;
+}
+
+// One run on the data in `dir`, watched by `referee`; returns how it ended.
+Machine::Ending Play(const std::string& dir, std::uint32_t seed, referee::Referee& referee) {
+  HeadlessConfig config;
+  config.seed = seed;
+  config.dataDir = dir;
+  config.untilSeconds = 150;
+  HeadlessHost host(config);
+  host.SetKeyScript(kKeys);
+  Machine machine(host);
+  referee.ProgramStarts();
+  play::SetPassHook([&] { referee.Watch(G, host.ClockOrigin() + host.Elapsed(), host.Elapsed()); });
+  const Machine::Ending ending = machine.Run(RunProgram);
+  play::SetPassHook(nullptr);
+  return ending;
 }
 
 }  // namespace
@@ -72,6 +105,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                              DataDir() + "/BOTLAB.DWG",
                              std::filesystem::copy_options::overwrite_existing);
   std::atexit([] { std::filesystem::remove_all(DataDir()); });
+  referee::Referee referee;
+  Play(BOTLAB_BUILD_DIR, 0, referee);
+  ShippedMap() = G.MapStart;
   return 0;
 }
 
@@ -84,15 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint32_t hash = 2166136261u;
   for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
 
-  HeadlessConfig config;
-  config.seed = static_cast<int>(hash % 100);
-  config.dataDir = DataDir();
-  config.untilSeconds = 150;
-  HeadlessHost host(config);
-  host.SetKeyScript(kKeys);
-  Machine machine(host);
+  referee::Referee referee;
   play::SetInvariantMode(play::InvariantMode::Abort);
-  const Machine::Ending ending = machine.Run(RunProgram);
+  const Machine::Ending ending = Play(DataDir(), hash % 100, referee);
   // The end path, a data-file error (code 1) or the time limit; nothing else.
   if (!((ending.by == EndedBy::EndProgram && ending.code == 0) ||
         (ending.by == EndedBy::Error && ending.code == 1) ||
@@ -101,5 +131,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A failed call of the machine's services (recorded by the error policy, which lets the
   // run go on) is a fault too, unless the run went to the end path because of it at start-up.
   if (G.ErrNum != 0 && ending.by != EndedBy::EndProgram) __builtin_trap();
+  // A rule broken on the shipped floors.
+  if (!referee.Objection().empty() && FloorsAsShipped()) {
+    std::fprintf(stderr, "the referee objects: %s\n", referee.Objection().c_str());
+    __builtin_trap();
+  }
   return 0;
 }

@@ -12,6 +12,9 @@
 #             presses, to play at the Rover's fastest pace); none by default
 #   JOBS=N    runs N seeds at a time (default 1: the wall time is then that of one core)
 #   BUILD=DIR the build directory holding botlab-sim (default build)
+#   REFEREE=RULES  the rulebook the referee holds every round to (default the tests'
+#             tests/support/Rulebook.txt; REFEREE= without one, to time the autopilot alone);
+#             the summary says how many rounds it watched and every seed it objected to
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds=${1:-0-99}
@@ -32,6 +35,15 @@ if ! [[ $first =~ ^[0-9]+$ && $last =~ ^[0-9]+$ ]] || ((first > last || last > 4
   echo "autoplay-sweep: SEEDS wants FIRST-LAST or one seed, 0 to 4294967295, not \"$seeds\"" >&2
   exit 2
 fi
+referee=${REFEREE-tests/support/Rulebook.txt}
+refereeArgs=()
+if [ -n "$referee" ]; then
+  if [ ! -r "$referee" ]; then
+    echo "autoplay-sweep: cannot read the rulebook \"$referee\"" >&2
+    exit 2
+  fi
+  refereeArgs=(--referee "$referee")
+fi
 leadArgs=()
 if [ -n "$lead" ]; then
   if [ ! -r "$lead" ]; then
@@ -47,7 +59,8 @@ until=$((rounds * 1900 + 600))
 start=$(date +%s.%N)
 seq -f %.0f "$first" "$last" | xargs -P "$jobs" -I{} sh -c \
   'seed=$1; shift; out=$1; shift; "$@" --seed "$seed" > "$out/$seed.txt" 2>&1 || echo "exit $?" >> "$out/$seed.txt"' \
-  sh {} "$out" "$sim" --data "$build" --autoplay-rounds "$rounds" --until "$until" "${leadArgs[@]}"
+  sh {} "$out" "$sim" --data "$build" --autoplay-rounds "$rounds" --until "$until" "${leadArgs[@]}" \
+  "${refereeArgs[@]}"
 end=$(date +%s.%N)
 
 printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' seed round outcome seconds score batteries reason
@@ -63,7 +76,7 @@ for seed in $(seq -f %.0f "$first" "$last"); do
     done
   for ((r = lines + 1; r <= rounds; r++)); do
     printf '%-5s %-5s %-17s %8s %6s %9s  %s\n' "$seed" "$r" "not played" - - - \
-      "$(grep -v '^round ' "$out/$seed.txt" | tail -1)"
+      "$(grep -v '^round \|^referee: ' "$out/$seed.txt" | tail -1)"
     printf '%s|%s|%s|%s\n' "$seed" "$r" "not played" - >>"$out/rows"
   done
 done >"$out/table"
@@ -89,3 +102,19 @@ awk -F'|' -v rounds="$rounds" -v wall="$(echo "$end - $start" | bc)" '
     printf "longest round: %.1f virtual s\n", longest
     printf "wall time: %.2f s\n", wall
   }' "$out/rows"
+if [ -n "$referee" ]; then
+  # The referee's line of every run: the rounds it watched, or the first rule broken.
+  watched=0
+  objections=()
+  for seed in $(seq -f %.0f "$first" "$last"); do
+    line=$(grep '^referee: ' "$out/$seed.txt" || true)
+    if [[ $line =~ ^referee:\ ([0-9]+)\ rounds\ watched ]]; then
+      watched=$((watched + BASH_REMATCH[1]))
+    else
+      objections+=("seed $seed: ${line:-no referee line}")
+    fi
+  done
+  echo "referee: $watched rounds watched, ${#objections[@]} runs objected to"
+  for o in "${objections[@]}"; do echo "  $o"; done
+  [ ${#objections[@]} -eq 0 ] || exit 1
+fi

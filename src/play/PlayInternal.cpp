@@ -148,6 +148,10 @@ void CheckPass() {
   CheckRound();
 }
 
+void RoundOverHook() {
+  if (passHook) passHook();
+}
+
 void CheckRound() {
   if (mode == InvariantMode::Off) return;
   std::string why = CheckRoundInvariant();

@@ -45,9 +45,11 @@ void NoteBoxLost(const std::string& digit);
 
 namespace play {
 // The invariant check (see RoundCheck.h for the modes): CheckPass at every pass of the play
-// loop, after its pass hook; CheckRound alone once the round has ended.
+// loop, after its pass hook; CheckRound alone once the round has ended, and RoundOverHook
+// runs the pass hook once more when the round is over (RoundEnded set).
 void CheckPass();
 void CheckRound();
+void RoundOverHook();
 // The player and the Rover riding the car together share one cell: the map shows the
 // player there ("D "), the cell the player's own steps leave.
 void ShowPlayerInSharedCar();

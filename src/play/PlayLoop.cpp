@@ -146,6 +146,7 @@ void RunPlayLoop() {
   FinishRound();
   // However it ended, the round is over until the next one starts.
   G.RoundEnded = true;
+  play::RoundOverHook();
 }
 
 void FinishRound() {

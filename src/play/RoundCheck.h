@@ -18,8 +18,9 @@ void SetInvariantMode(InvariantMode mode);
 // The first violation seen in Record mode since the last SetInvariantMode ("" for none).
 const std::string& FirstInvariantViolation();
 
-// A hook the play loop runs at every pass, before the check (the soak test and the
-// benchmark count passes with it); none by default.
+// A hook the play loop runs at every pass, before the check, and once more when the round
+// is over, after its end steps, with RoundEnded set (the soak tests and the referee watch
+// the round through it, the benchmark counts passes); none by default.
 void SetPassHook(std::function<void()> hook);
 
 }  // namespace play

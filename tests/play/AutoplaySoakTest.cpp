@@ -4,7 +4,8 @@
 // the eight boxes in exactly one place and "D " and "C " where the figures stand (the
 // round's invariant, in Record mode), and the charge accounted for (it moves in steps of
 // 5, and it rises only when a battery leaves the stock, by at most one battery). Every run
-// must end through the end path, its round within the autopilot's time limit.
+// must end through the end path, its round within the autopilot's time limit, and the
+// referee (tests/support/Referee.h) must have watched it without objection.
 //
 // BOTLAB_SOAK_SEEDS sets the number of rounds (default 4); seeds repeat every 100 with
 // other stray keys. The first round is always seed 78 led in by the keys that once made the
@@ -23,6 +24,7 @@
 #include "play/RoundCheck.h"
 #include "shell/Shell.h"
 #include "state/GameState.h"
+#include "support/Referee.h"
 #include "support/Stock.h"
 #include "ui/MapCells.h"
 #include "world/ChargeCosts.h"
@@ -46,8 +48,9 @@ struct SoakRun {
   unsigned strayKeys = 0;
 };
 
-// Plays one run; returns "" when everything held, else what went wrong.
-std::string Soak(const SoakRun& run) {
+// Plays one run; returns "" when everything held, else what went wrong. The referee watches
+// every pass too (its rounds are added to `watched`).
+std::string Soak(const SoakRun& run, int& watched) {
   HeadlessConfig config;
   config.seed = run.seed;
   config.dataDir = BOTLAB_BUILD_DIR;
@@ -75,7 +78,10 @@ std::string Soak(const SoakRun& run) {
   std::string trouble;
   bool counted = false;
   int lastCharge = 0, lastStock = 0;
+  referee::Referee referee;
+  referee.ProgramStarts();
   play::SetPassHook([&] {
+    referee.Watch(G, host.ClockOrigin() + host.Elapsed(), host.Elapsed());
     const int charge = G.BatteryCharge, stock = StockInMap();
     if (counted && trouble.empty()) {
       const int change = charge - lastCharge;
@@ -99,7 +105,10 @@ std::string Soak(const SoakRun& run) {
   const std::string where = " (" + pilot.Progress() + ")";
   if (!play::FirstInvariantViolation().empty())
     return "invariant: " + play::FirstInvariantViolation() + where;
+  watched += referee.RoundsWatched();
   if (!trouble.empty()) return trouble + where;
+  if (!referee.Objection().empty()) return "the referee objects: " + referee.Objection() + where;
+  if (referee.RoundsWatched() != 1) return "the referee did not watch the round" + where;
   if (G.ErrNum != 0) return "the run recorded error " + std::to_string(G.ErrNum) + where;
   if (!(ending == Machine::Ending{0, EndedBy::EndProgram}))
     return "the run did not end through the end path" + where;
@@ -112,14 +121,16 @@ std::string Soak(const SoakRun& run) {
 TEST(AutoplaySoak, RoundsKeepTheInvariantAndTheChargeAndEnd) {
   std::vector<SoakRun> runs = {{78, kSeed78Lead, 78}};
   for (int i = 1; i < SoakRounds(); ++i) runs.push_back({i % 100, "", static_cast<unsigned>(i)});
-  int won = 0;
+  int won = 0, watched = 0;
   for (const SoakRun& run : runs) {
     SCOPED_TRACE("seed " + std::to_string(run.seed) + ", stray keys " +
                  std::to_string(run.strayKeys));
-    EXPECT_EQ(Soak(run), "");
+    EXPECT_EQ(Soak(run, watched), "");
     won += G.RobotState == kRobotOn;
   }
-  if (std::getenv("SOAK_TRACE")) std::fprintf(stderr, "%d of %zu won\n", won, runs.size());
+  if (std::getenv("SOAK_TRACE"))
+    std::fprintf(stderr, "%d of %zu won; the referee watched %d rounds\n", won, runs.size(),
+                 watched);
 }
 
 }  // namespace

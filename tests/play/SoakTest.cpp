@@ -1,7 +1,7 @@
 // Soak: many rounds on many seeds with random key scripts, on the test factory and on the
 // game's own play-field. Every pass must keep the round's invariant (checked by the play
-// loop in Record mode) and every round must end by itself. BOTLAB_SOAK_SEEDS sets the
-// number of seeds (default 4) for long runs.
+// loop in Record mode) and the referee's rulebook (tests/support/Referee.h), and every round
+// must end by itself. BOTLAB_SOAK_SEEDS sets the number of seeds (default 4) for long runs.
 #include <cstdio>
 #include <cstdlib>
 #include <random>
@@ -9,6 +9,7 @@
 
 #include "platform/KeyCodes.h"
 #include "play/PlayFixture.h"
+#include "support/Referee.h"
 
 namespace playtest {
 namespace {
@@ -42,7 +43,13 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
   soak.untilSeconds = SoakSeeds() * 3 * 3600.0;  // an hour of play per round is plenty
   Restart(soak);
   std::uint64_t passes = 0;  // for the trace
-  play::SetPassHook([&passes] { ++passes; });
+  // The referee holds every pass to the rulebook; a round the test arranged (the charge it
+  // sets) is taken as it stands.
+  referee::Referee referee;
+  play::SetPassHook([&] {
+    ++passes;
+    referee.Watch(G, host().ClockOrigin() + host().Elapsed(), host().Elapsed());
+  });
   struct Unhook {
     ~Unhook() { play::SetPassHook(nullptr); }
   } unhook;
@@ -54,9 +61,13 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
       StartFactory();
       SeedRandom(static_cast<std::uint32_t>(seed));
     }
+    referee.ProgramStarts();
     for (int round = 0; round < 3; ++round) {
       NewRound();
-      if (round == 1) SetCharge(2000);  // a long round that gets round the whole factory
+      if (round == 1) {
+        SetCharge(2000);  // a long round that gets round the whole factory
+        referee.TakeAsItStands();
+      }
       try {
         Play(RandomScript(random, 150));
       } catch (const RunStopped&) {
@@ -74,12 +85,16 @@ TEST_P(Soak, RoundsKeepTheInvariantAndEnd) {
       // A failed call of the machine's services is recorded by the error policy and play goes
       // on; none may happen in play.
       ASSERT_EQ(G.ErrNum, 0) << "seed " << seed << " round " << round;
+      ASSERT_EQ(referee.Objection(), "") << "seed " << seed << " round " << round;
       // A key typed but not read when the round ended must not start the next one.
       host().SetKeyScript("");
       PollKey();
       ClearKeyboardBuffer();
     }
   }
+  EXPECT_EQ(referee.RoundsWatched(), 3 * SoakSeeds());
+  if (std::getenv("SOAK_TRACE"))
+    std::fprintf(stderr, "the referee watched %d rounds\n", referee.RoundsWatched());
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, Soak, ::testing::Values(false, true),

@@ -36,12 +36,14 @@
 #include "hosts/ToneLog.h"
 #include "platform/Cp437.h"
 #include "platform/Ega.h"
+#include "play/RoundCheck.h"
 #include "shell/RoundOutcome.h"
 #include "shell/ScreenText.h"
 #include "state/GameState.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 #include "support/PngCompare.h"
+#include "support/Referee.h"
 
 namespace {
 
@@ -845,7 +847,19 @@ TEST_P(ReplayTest, ReplaysAsStored) {
     readMessages(before, after, false);
   });
   take(0);
+  // The referee watches every pass against the rulebook, its moments counted as the
+  // expectations count them, from the round's start.
+  referee::Referee referee;
+  referee.ProgramStarts();
+  play::SetPassHook([&] {
+    referee.Watch(G, host().ClockOrigin() + host().Elapsed(),
+                  host().Elapsed() - sections.back().start);
+  });
+  struct Unhook {
+    ~Unhook() { play::SetPassHook(nullptr); }
+  } unhook;
   const EndedBy ended = RunWholeProgram().by;
+  play::SetPassHook(nullptr);
   host().SetTimeHook(nullptr);
   noteErrors();
   const double end = host().Elapsed();
@@ -886,12 +900,15 @@ TEST_P(ReplayTest, ReplaysAsStored) {
   texts["tones.txt"] = toneLog;
   texts["messages.txt"] = messages;
 
-  const std::vector<std::string> broken = BrokenExpectations(replay.name, expectations, run);
+  std::vector<std::string> broken = BrokenExpectations(replay.name, expectations, run);
+  if (!referee.Objection().empty())
+    broken.push_back(std::string(replay.name) + ": the referee objects: " + referee.Objection());
   for (const std::string& b : broken) ADD_FAILURE() << b << "\n    " << Summary(replay.name, run);
 
   if (Rerecording()) {
     if (!broken.empty()) {
-      std::cout << "not re-recorded (its expectation fails): " << Summary(replay.name, run) << "\n";
+      std::cout << "not re-recorded (its expectation fails or the referee objects): "
+                << Summary(replay.name, run) << "\n";
       return;
     }
     for (const fs::directory_entry& e : fs::directory_iterator(stored)) {

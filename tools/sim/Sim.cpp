@@ -7,6 +7,7 @@
 //              [--no-play-display]
 //              [--autoplay] [--autoplay-rounds N] [--record-keys FILE]
 //              [--round-clock SECONDS] [--record FILE]
+//              [--referee RULES]
 //   botlab-sim --replay FILE [--shot-dir DIR] [--final-shot FILE.png] [--state FILE.json]
 //              [--tones FILE] [--key-times FILE] [--wav FILE] [--record FILE]
 //
@@ -19,11 +20,15 @@
 // then with no, and prints one line per round; --record-keys writes every key typed as a key
 // script that replays the run with --keys.
 //
+// --referee RULES has the rounds watched by the tests' referee (tests/support/Referee.h)
+// against the rulebook RULES (tests/support/Rulebook.txt): it prints one line, how many
+// rounds it watched or the first rule broken, and a run it objected to exits with 4.
+//
 // --until is at most thirty virtual days. Every output file is written whole or not at all.
 // Exit code 0 when the run ended through the game's end path or ran out of time, 1 for a
 // data-file error (then no output file is written), 2 for bad arguments or an output that
 // could not be written (standard output included), or a recording that cannot be replayed;
-// 3 when a replayed run parts from its recording at a checkpoint.
+// 3 when a replayed run parts from its recording at a checkpoint; 4 when the referee objects.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -32,6 +37,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -51,9 +57,11 @@
 #include "platform/KeyScript.h"
 #include "platform/Quoted.h"
 #include "platform/ToneQueue.h"
+#include "play/RoundCheck.h"
 #include "shell/Shell.h"
 #include "state/Checkpoint.h"
 #include "state/GameState.h"
+#include "support/Referee.h"
 
 namespace {
 
@@ -64,6 +72,7 @@ constexpr const char* kUsage =
     "                  [--no-play-display]\n"
     "                  [--autoplay] [--autoplay-rounds N] [--record-keys FILE]\n"
     "                  [--write-on-error] [--round-clock SECONDS] [--record FILE]\n"
+    "                  [--referee RULES]\n"
     "       botlab-sim --replay FILE [--shot-dir DIR] [--final-shot FILE.png]\n"
     "                  [--state FILE.json] [--tones FILE] [--key-times FILE] [--wav FILE]\n"
     "       botlab-sim --help | --version\n";
@@ -101,6 +110,9 @@ constexpr const char* kHelp =
     "                        --record's) again, exactly, in place of a key script\n"
     "  --shot-dir DIR        with --replay: each screenshot the player took, under the\n"
     "                        name the window gave it\n"
+    "  --referee RULES       have the rounds watched against the rulebook RULES (the\n"
+    "                        tests' tests/support/Rulebook.txt); prints \"referee: ...\",\n"
+    "                        the rounds watched or the first rule broken (exit status 4)\n"
     "  --help, --version     print this help or the version and exit\n"
     "\n"
     "Key script: tokens separated by blanks or line ends, # to the line's end is a comment.\n"
@@ -114,7 +126,7 @@ constexpr const char* kHelp =
     "Exit status: 0 the run ended or ran out of time, 1 a data file is missing or damaged\n"
     "(no output file is written without --write-on-error), 2 bad arguments, an output\n"
     "that could not be written or a recording that cannot be replayed, 3 a replay that\n"
-    "parted from its recording.\n";
+    "parted from its recording, 4 the referee objected.\n";
 
 struct Finished {
   int code;
@@ -155,6 +167,7 @@ struct Options {
   std::string recordPath;
   std::string sessionPath;  // --record
   std::string replayPath, shotDir;
+  std::string rulebookPath;  // --referee
   bool dataGiven = false;
   bool writeOnError = false;  // the files of a run that ended in a data-file error too
 };
@@ -272,6 +285,8 @@ Options ParseArguments(int argc, char** argv) {
       o.replayPath = PathValue(arg, value());
     } else if (arg == "--shot-dir") {
       o.shotDir = PathValue(arg, value());
+    } else if (arg == "--referee") {
+      o.rulebookPath = PathValue(arg, value());
     } else if (arg == "--write-on-error") {
       o.writeOnError = true;
     } else {
@@ -467,7 +482,31 @@ int Run(const Options& o) {
   host.SetTimeHook([&](double, double after) { takeShots(after); });
   takeShots(0);
 
+  // The referee, with its rulebook read within a bound.
+  std::optional<referee::Rulebook> rulebook;
+  std::optional<referee::Referee> watcher;
+  if (!o.rulebookPath.empty()) {
+    std::ifstream in(o.rulebookPath, std::ios::binary);
+    if (!in.is_open()) throw BadArguments("cannot read the rulebook " + o.rulebookPath);
+    std::string text(64 * 1024 + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (!in.eof() || text.size() > 64 * 1024)
+      throw BadArguments("cannot read the rulebook " + o.rulebookPath + " (at most 64 KB)");
+    std::string problem;
+    rulebook = referee::ReadRulebook(text, problem);
+    if (!problem.empty()) throw BadArguments(o.rulebookPath + ": " + problem);
+    watcher.emplace(*rulebook);
+    watcher->ProgramStarts();
+    play::SetPassHook(
+        [&] { watcher->Watch(G, host.ClockOrigin() + host.Elapsed(), host.Elapsed()); });
+  }
+  struct Unhook {
+    ~Unhook() { play::SetPassHook(nullptr); }
+  } unhook;
+
   const Machine::Ending ending = machine.Run(RunProgram);
+  play::SetPassHook(nullptr);
   const EndedBy ended = ending.by;
   int code = ended == EndedBy::Error ? 1 : 0;  // on an error the game has named the file
   host.SetTimeHook(nullptr);
@@ -528,6 +567,14 @@ int Run(const Options& o) {
     }
   }
   if (recorder) filesOk = WriteTextFile(o.sessionPath, recorder->Text()) && filesOk;
+  if (watcher) {
+    if (watcher->Objection().empty()) {
+      std::printf("referee: %d rounds watched, no rule broken\n", watcher->RoundsWatched());
+    } else {
+      std::printf("referee: %s\n", watcher->Objection().c_str());
+      if (code == 0) code = 4;
+    }
+  }
   if (!filesOk && code == 0) code = 2;
   if (replay) {
     for (const std::string& name : replay->OtherData()) {
