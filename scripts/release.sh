@@ -8,8 +8,8 @@
 # timestamp is the last commit's, every archive's entries are sorted and owned by root, the
 # compressors store no name or time, and the builds keep no path of the folder they ran in
 # (Debian's flags map it away, -ffile-prefix-map). So anyone can rebuild a release and
-# compare its SHA256SUMS with the published one. The .deb's own timestamps come from the
-# date of debian/changelog's newest entry, as Debian's tools take them.
+# compare its SHA256SUMS with the published one. SOURCE_DATE_EPOCH, the last commit's time,
+# is the time Debian's tools give the .deb's files too.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
