@@ -25,7 +25,7 @@ cd "$root"
 
 LAYERS="platform state sound ui world assets play shell autopilot hosts"
 GAME="state sound ui world assets play shell"
-GAME_PLATFORM="Services.h Random.h KeyCodes.h Rounding.h Cp437.h"
+GAME_PLATFORM="Services.h Random.h KeyCodes.h Rounding.h Cp437.h Quoted.h"
 AUTOPILOT_PLATFORM="KeyScript.h"
 # The folders of src/hosts/ and the folders of it each may include besides its own.
 hosts_reach() {

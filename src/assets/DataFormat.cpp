@@ -1,5 +1,7 @@
 #include "assets/DataFormat.h"
 
+#include "platform/Quoted.h"
+
 namespace datafile {
 
 namespace {
@@ -96,10 +98,12 @@ bool ItemReader::ReadNumber(int& value, std::string& problem) {
     if (stop >= bytes_.size()) hitEnd_ = true;
     const bool cut = stop - start > kShown;
     if (cut) stop = start + kShown;
-    problem = "\"" +
-              std::string(bytes_.begin() + static_cast<long>(start),
-                          bytes_.begin() + static_cast<long>(stop)) +
-              (cut ? "...\"" : "\"") + " is not a whole number";
+    // Quoted: the file's bytes reach a terminal, escapes and all, only as text.
+    std::string shown = Quoted(std::string(bytes_.begin() + static_cast<long>(start),
+                                           bytes_.begin() + static_cast<long>(stop)),
+                               kShown);
+    if (cut) shown.insert(shown.size() - 1, "...");
+    problem = shown + " is not a whole number";
     return false;
   }
   value = static_cast<int>(negative ? -magnitude : magnitude);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/Quoted.h"
 #include "ui/MapCells.h"
 #include "ui/Ui.h"
 
@@ -174,7 +175,7 @@ std::vector<std::string> CheckMap(const Rows& rows) {
     for (int col = kFirstWalkCol; col <= kLastWalkCol; ++col) {
       const char c = At(rows, row, col);
       if ((c >= '0' && c <= '9') || c == kPlayer[0] || c == kRover[0]) {
-        fail(Where(row, col) + ": '" + std::string(1, c) + "' on a floor row");
+        fail(Where(row, col) + ": " + Quoted(std::string(1, c)) + " on a floor row");
       }
     }
   }

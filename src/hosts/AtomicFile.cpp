@@ -12,6 +12,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Quoted.h"
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -50,7 +52,7 @@ bool AtomicFile::Fail(const std::string& reason) {
   if (!failed_) {
     reason_ = reason;
     error_ = path_.empty() ? "cannot write a file without a name"
-                           : "cannot write " + path_ + ": " + reason;
+                           : "cannot write " + Quoted(path_) + ": " + reason;
   }
   failed_ = true;
   Discard();

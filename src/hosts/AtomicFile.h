@@ -31,7 +31,7 @@ class AtomicFile {
   bool Commit();
 
   const std::string& Path() const { return path_; }
-  // "" while all is well, else one line: "cannot write PATH: reason".
+  // "" while all is well, else one line: "cannot write "PATH": reason", the path quoted.
   const std::string& Error() const { return error_; }
   // The reason alone ("No space left on device"), for a message that names the file itself.
   const std::string& Reason() const { return reason_; }

@@ -5,6 +5,7 @@
 #include <csetjmp>
 
 #include "hosts/AtomicFile.h"
+#include "platform/Quoted.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ bool WritePng(const std::string& path, int width, int height, const std::vector<
   const std::vector<std::uint8_t> bytes = EncodePng(width, height, rgb);
   std::string problem =
       bytes.empty()
-          ? "cannot write " + path + ": no picture to write"
+          ? "cannot write " + Quoted(path) + ": no picture to write"
           : WriteFileWhole(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   if (error != nullptr) *error = problem;
   return problem.empty();

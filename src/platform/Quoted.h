@@ -1,6 +1,7 @@
-// Input shown in a message: in double quotes, with control bytes written as \xNN (\t, \n and
-// \r by their letters) so that nothing typed or read reaches the terminal as a control, and
-// cut after a bound so that a huge token makes a short line.
+// Input shown in a message: in double quotes, with control bytes and bytes that are no part
+// of a well-formed UTF-8 character written as \xNN (\t, \n and \r by their letters, \" and
+// \\ for the quote and the backslash) so that nothing typed or read reaches the terminal as a
+// control, and cut after a bound so that a huge token makes a short line.
 #pragma once
 
 #include <cstddef>

@@ -14,6 +14,7 @@
 
 #include "platform/Ega.h"
 #include "platform/Host.h"
+#include "platform/Quoted.h"
 #include "platform/Random.h"
 #include "platform/ToneQueue.h"
 
@@ -149,7 +150,7 @@ std::string DataFileSearched(const std::string& name) {
   std::string paths;
   for (const std::string& folder : CurrentHost().DataFolders()) {
     if (!paths.empty()) paths += ", ";
-    paths += InFolder(folder, name);
+    paths += Quoted(InFolder(folder, name));
   }
   return paths;
 }

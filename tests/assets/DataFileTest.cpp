@@ -218,8 +218,19 @@ TEST(DataFileSearchTest, TheErrorNamesEveryFolderSearchedInOrder) {
   SearchedHost host({"/nowhere/one", "/nowhere/two/", "/nowhere/three"});
   Machine machine(host);
   EXPECT_EQ(LoadDataFile(),
-            "BOTLAB.DAT cannot be read (looked for /nowhere/one/BOTLAB.DAT, "
-            "/nowhere/two/BOTLAB.DAT, /nowhere/three/BOTLAB.DAT)");
+            "BOTLAB.DAT cannot be read (looked for \"/nowhere/one/BOTLAB.DAT\", "
+            "\"/nowhere/two/BOTLAB.DAT\", \"/nowhere/three/BOTLAB.DAT\")");
+}
+
+// A folder of a hostile name (the window's --data, an odd installation) reaches the message
+// quoted: no terminal escape, no byte that is no UTF-8, a short line for a huge name.
+TEST(DataFileSearchTest, TheFoldersAreQuoted) {
+  SearchedHost host({"/x/\x1b[2J\xfe", "/y/" + std::string(120 * 1024, 'y')});
+  Machine machine(host);
+  const std::string problem = LoadDataFile();
+  EXPECT_EQ(problem,
+            "BOTLAB.DAT cannot be read (looked for \"/x/\\x1B[2J\\xFE/BOTLAB.DAT\", \"/y/" +
+                std::string(77, 'y') + "...\" (122894 bytes))");
 }
 
 }  // namespace

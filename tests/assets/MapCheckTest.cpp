@@ -11,6 +11,7 @@
 
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
+#include "platform/Quoted.h"
 #include "support/FewCells.h"
 
 namespace {
@@ -61,10 +62,10 @@ TEST(MapCheck, TheToolRefusesWhatIsNoDataFileInBoundedTime) {
     std::string message;
   };
   const Case cases[] = {
-      {dir, "mapcheck: " + dir + " cannot be read"},
-      {"/dev/zero", "mapcheck: /dev/zero cannot be read"},
-      {dir + "/none", "mapcheck: " + dir + "/none cannot be read"},
-      {huge, "mapcheck: " + huge +
+      {dir, "mapcheck: " + Quoted(dir) + " cannot be read"},
+      {"/dev/zero", "mapcheck: \"/dev/zero\" cannot be read"},
+      {dir + "/none", "mapcheck: " + Quoted(dir + "/none") + " cannot be read"},
+      {huge, "mapcheck: " + Quoted(huge) +
                  ": its 57 items run past the first 1048576 bytes, all of the file the game reads"},
   };
   for (const Case& c : cases) {
@@ -105,7 +106,7 @@ TEST(MapCheck, CatchesEachBrokenRequirement) {
       {20, 70, "\xC4", "lies under the robot"},
       {17, 53, "  ", "no switch"},
       {19, 79, " ", "the gauge housing"},
-      {13, 9, "3 ", "'3' on a floor row"},
+      {13, 9, "3 ", "\"3\" on a floor row"},
       // A wall on the top floor shuts off the stock room and its boxes.
       {5, 23, wall, "cannot be reached"},
       // Lift A is the only way onto the left of floor 8.

@@ -19,6 +19,7 @@
 #include "hosts/Png.h"
 #include "hosts/ToneLog.h"
 #include "hosts/window/Settings.h"
+#include "platform/Quoted.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 
@@ -104,16 +105,22 @@ TEST_F(FileWriterTest, TheErrorNamesTheFileAndTheReason) {
   {
     FullDisk full(100);
     EXPECT_EQ(WriteFileWhole(path, std::string(200, 'x')),
-              "cannot write " + path + ": File too large");
+              "cannot write " + Quoted(path) + ": File too large");
   }
   EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(WriteFileWhole("", "x"), "cannot write a file without a name");
-  EXPECT_EQ(WriteFileWhole(dir, "x"), "cannot write " + dir + ": it is a folder");
+  EXPECT_EQ(WriteFileWhole(dir, "x"), "cannot write " + Quoted(dir) + ": it is a folder");
   EXPECT_EQ(WriteFileWhole(dir + "/no/such/folder/f", "x"),
-            "cannot write " + dir + "/no/such/folder/f: No such file or directory");
+            "cannot write " + Quoted(dir + "/no/such/folder/f") + ": No such file or directory");
   // A device is written straight through, never renamed over.
   EXPECT_EQ(WriteFileWhole("/dev/null", "x"), "");
-  EXPECT_EQ(WriteFileWhole("/dev/full", "x"), "cannot write /dev/full: No space left on device");
+  EXPECT_EQ(WriteFileWhole("/dev/full", "x"),
+            "cannot write \"/dev/full\": No space left on device");
+  // A hostile name reaches the message quoted: no escape byte, a short line.
+  const std::string hostile = dir + "/\x1b[2J" + std::string(120 * 1024, 'n') + "/f";
+  const std::string error = WriteFileWhole(hostile, "x");
+  EXPECT_EQ(error.find('\x1b'), std::string::npos);
+  EXPECT_LT(error.size(), 300u) << error.size();
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
 }
 

@@ -17,6 +17,7 @@
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
 #include "hosts/Png.h"
+#include "platform/Quoted.h"
 #include "play/RoundCheck.h"
 #include "shell/Shell.h"
 #include "support/Files.h"
@@ -283,12 +284,18 @@ TEST_F(SimTest, RefusalsQuoteTheirInputInOneShortLine) {
        "botlab-sim: --seed wants a whole number 0-4294967295, not \"1\\x1B[2J\""},
       {{"--frob\tx\ny"}, "botlab-sim: unknown argument \"--frob\\tx\\ny\""},
       {{"--keys", KeysFile("a\x1b[0m b")},
-       "botlab-sim: " + KeysFile("a\x1b[0m b") +
+       "botlab-sim: " + Quoted(KeysFile("a\x1b[0m b")) +
            ": key script line 1: \"a\\x1B[0m\": not a key (one character, or Esc "
            "Enter Tab ShiftTab Left Right Up Down Space Backspace, or +seconds)"},
       {{"--until", huge},
        "botlab-sim: --until wants a number of seconds from 0 to 2592000 (30 days), not \"" +
            std::string(80, '7') + "...\" (100000 bytes)"},
+      // Paths are quoted too: a terminal's escape, a byte that is no UTF-8, a huge name.
+      {{"--keys", "/no/such/\x1b]0;owned\x07\xff.keys"},
+       "botlab-sim: cannot read the key script \"/no/such/\\x1B]0;owned\\x07\\xFF.keys\""},
+      {{"--keys", "/no/" + huge},
+       "botlab-sim: cannot read the key script \"/no/" + std::string(76, '7') +
+           "...\" (100004 bytes)"},
   };
   for (const Case& c : cases) {
     std::string errors;
@@ -311,17 +318,25 @@ TEST_F(SimTest, FaultsEndWithTheirExitCodeAndMessage) {
   };
   const std::string data = BuiltDataDir();
   const std::vector<Case> cases = {
-      {{"--tones", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
-      {{"--state", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
-      {{"--wav", full}, 2, "botlab-sim: cannot write " + full},
-      {{"--final-shot", full}, 2, "botlab-sim: cannot write " + full + ": No space left on device"},
+      {{"--tones", full},
+       2,
+       "botlab-sim: cannot write " + Quoted(full) + ": No space left on device"},
+      {{"--state", full},
+       2,
+       "botlab-sim: cannot write " + Quoted(full) + ": No space left on device"},
+      {{"--wav", full}, 2, "botlab-sim: cannot write " + Quoted(full)},
+      {{"--final-shot", full},
+       2,
+       "botlab-sim: cannot write " + Quoted(full) + ": No space left on device"},
       {{"--shot", "1:" + full},
        2,
-       "botlab-sim: cannot write " + full + ": No space left on device"},
-      {{"--state", dir}, 2, "botlab-sim: cannot write " + dir + ": it is a folder"},
-      {{"--keys", dir}, 2, "botlab-sim: the key script " + dir + " is a folder"},
-      {{"--keys", dir + "/none"}, 2, "botlab-sim: cannot read the key script " + dir + "/none"},
-      {{"--keys", "/dev/zero"}, 2, "botlab-sim: the key script /dev/zero is longer than 64 MB"},
+       "botlab-sim: cannot write " + Quoted(full) + ": No space left on device"},
+      {{"--state", dir}, 2, "botlab-sim: cannot write " + Quoted(dir) + ": it is a folder"},
+      {{"--keys", dir}, 2, "botlab-sim: the key script " + Quoted(dir) + " is a folder"},
+      {{"--keys", dir + "/none"},
+       2,
+       "botlab-sim: cannot read the key script " + Quoted(dir + "/none")},
+      {{"--keys", "/dev/zero"}, 2, "botlab-sim: the key script \"/dev/zero\" is longer than 64 MB"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--data", data, "--until", "8"};
@@ -406,8 +421,9 @@ TEST_F(SimTest, OutputsOnAFullDiskLeaveTheOldFileWhole) {
     args.push_back(option == "--shot" ? "30:" + file : file);
     std::string errors;
     EXPECT_EQ(Sim(args, &errors, kFullDisk), 2);
-    EXPECT_EQ(errors.substr(0, errors.find('\n')),
-              "botlab-sim: cannot write " + file + (option == "--wav" ? "" : ": File too large"));
+    EXPECT_EQ(
+        errors.substr(0, errors.find('\n')),
+        "botlab-sim: cannot write " + Quoted(file) + (option == "--wav" ? "" : ": File too large"));
     EXPECT_EQ(ReadFile(file), "the old file\n");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -459,7 +475,7 @@ TEST_F(SimTest, DataToolsOnAFullDiskLeaveTheOldFileWhole) {
     const std::string run = c.command + " " + Quote(file) + " 2>" + Quote(errors);
     const int status = std::system((kFullDisk + run).c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
-    EXPECT_EQ(ReadFile(errors).rfind(c.message + file + ": File too large", 0), 0u)
+    EXPECT_EQ(ReadFile(errors).rfind(c.message + Quoted(file) + ": File too large", 0), 0u)
         << ReadFile(errors);
     EXPECT_EQ(ReadFile(file), "the old file\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 2);  // out, errors

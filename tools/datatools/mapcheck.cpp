@@ -10,6 +10,7 @@
 
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
+#include "platform/Quoted.h"
 #include "platform/Services.h"
 
 int main(int argc, char** argv) {
@@ -20,7 +21,7 @@ int main(int argc, char** argv) {
   // One byte more than the loader's limit tells whether the file goes on past it.
   std::vector<std::uint8_t> bytes;
   if (!ReadFileHead(argv[1], bytes, datafile::kDataFileReadBytes + 1)) {
-    std::fprintf(stderr, "mapcheck: %s cannot be read\n", argv[1]);
+    std::fprintf(stderr, "mapcheck: %s cannot be read\n", Quoted(argv[1]).c_str());
     return 1;
   }
   const bool goesOn = bytes.size() > datafile::kDataFileReadBytes;
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   datafile::DataFileContent content;
   const std::string problem = datafile::ParseDataFile(bytes, content, true, goesOn);
   if (!problem.empty()) {
-    std::fprintf(stderr, "mapcheck: %s: %s\n", argv[1], problem.c_str());
+    std::fprintf(stderr, "mapcheck: %s: %s\n", Quoted(argv[1]).c_str(), problem.c_str());
     return 1;
   }
   const std::vector<std::string> problems = maprules::CheckMap(content.rows);

@@ -384,10 +384,10 @@ int Run(const Options& o) {
     // A folder opens as a stream and reads as empty; it is no key script.
     std::error_code error;
     if (std::filesystem::is_directory(o.keysPath, error)) {
-      throw BadArguments("the key script " + o.keysPath + " is a folder");
+      throw BadArguments("the key script " + Quoted(o.keysPath) + " is a folder");
     }
     std::ifstream in(o.keysPath, std::ios::binary);
-    if (!in) throw BadArguments("cannot read the key script " + o.keysPath);
+    if (!in) throw BadArguments("cannot read the key script " + Quoted(o.keysPath));
     // Read in blocks up to a bound, so that an endless file (/dev/zero) is refused too.
     constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
     std::vector<char> block(64 * 1024);
@@ -395,9 +395,9 @@ int Run(const Options& o) {
       in.read(block.data(), static_cast<std::streamsize>(block.size()));
       script.append(block.data(), static_cast<std::size_t>(in.gcount()));
     }
-    if (in.bad()) throw BadArguments("cannot read the key script " + o.keysPath);
+    if (in.bad()) throw BadArguments("cannot read the key script " + Quoted(o.keysPath));
     if (script.size() > kMaxScriptBytes) {
-      throw BadArguments("the key script " + o.keysPath + " is longer than " +
+      throw BadArguments("the key script " + Quoted(o.keysPath) + " is longer than " +
                          std::to_string(kMaxScriptBytes >> 20) + " MB");
     }
   }
@@ -414,7 +414,7 @@ int Run(const Options& o) {
   try {
     host.SetKeyScript(script);  // with the autopilot only to check it
   } catch (const std::invalid_argument& e) {
-    throw BadArguments(o.keysPath + ": " + e.what());
+    throw BadArguments(Quoted(o.keysPath) + ": " + e.what());
   }
   // With the autopilot the script is typed through it, a key (with the waits before it) at a
   // time, so that it knows where the game stands when the script runs out.
@@ -552,7 +552,7 @@ int Run(const Options& o) {
     filesOk = WriteTextFile(o.keyTimesPath, log) && filesOk;
   }
   if (!o.wavPath.empty() && !WriteWav(sounded, config.startSeconds, end, o.wavPath)) {
-    std::cerr << "botlab-sim: cannot write " << o.wavPath << "\n";
+    std::cerr << "botlab-sim: cannot write " << Quoted(o.wavPath) << "\n";
     filesOk = false;
   }
   if (!o.recordPath.empty()) {
