@@ -1,6 +1,7 @@
 #include "hosts/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,42 @@ mode_t NewFileMode() {
   const mode_t mask = umask(022);
   umask(mask);
   return 0666 & ~mask;
+}
+
+// A temporary's name: the target's, the mark, the process that writes it, a unique tail.
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kUniqueTail = 6;  // mkostemp's XXXXXX
+
+// Removes the temporaries of `target` that a process no longer alive left beside it (one
+// killed while it wrote): those named by this class for this target, whose writer's process
+// id names no process. One that a live process writes, or a file of any other name, stays.
+void RemoveDeadTemporaries(const std::string& target) {
+  const std::filesystem::path path(target);
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  const std::string lead = path.filename().string() + kTemporaryMark;
+  std::error_code error;
+  std::filesystem::directory_iterator it(folder, error), end;
+  for (; !error && it != end; it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() <= lead.size() + 1 + kUniqueTail || name.compare(0, lead.size(), lead) != 0) {
+      continue;
+    }
+    // lead, the process id in digits, '-', the unique tail.
+    const std::string middle = name.substr(lead.size(), name.size() - lead.size() - kUniqueTail);
+    if (middle.size() < 2 || middle.size() > 11 || middle.back() != '-') continue;
+    long pid = 0;
+    bool digits = true;
+    for (std::size_t i = 0; i + 1 < middle.size(); ++i) {
+      if (middle[i] < '0' || middle[i] > '9') digits = false;
+      if (digits) pid = pid * 10 + (middle[i] - '0');
+    }
+    if (!digits || pid <= 0 || pid > 0x7FFFFFFF) continue;
+    if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // alive, or not ours
+    struct stat info {};
+    if (lstat(it->path().c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      unlink(it->path().c_str());
+    }
+  }
 }
 
 void SyncFolder(const std::filesystem::path& folder) {
@@ -79,7 +116,8 @@ bool AtomicFile::Open() {
     const std::filesystem::path real = std::filesystem::canonical(path_, error);
     if (!error) target_ = real.string();
   }
-  temporary_ = target_ + ".XXXXXX";
+  RemoveDeadTemporaries(target_);
+  temporary_ = target_ + kTemporaryMark + std::to_string(getpid()) + "-XXXXXX";
   std::vector<char> name(temporary_.begin(), temporary_.end());
   name.push_back('\0');
   fd_ = mkostemp(name.data(), O_CLOEXEC);

@@ -1,8 +1,10 @@
 // Files written whole or not at all. The bytes go to a temporary file of a unique name in the
-// target's own folder; only when every byte is written and flushed to the disk is it renamed
-// to the target, in one step. On any failure the temporary is removed and an older file of
-// that name stays as it was. Two programs saving the same file at once each leave a whole
-// file; the later rename wins.
+// target's own folder (the target's name, ".tmp-", the writing process's id, a unique tail);
+// only when every byte is written and flushed to the disk is it renamed to the target, in
+// one step. On any failure the temporary is removed and an older file of that name stays as
+// it was. A process killed while it wrote leaves its temporary; the next write of the same
+// target removes the temporaries whose writer is no longer alive. Two programs saving the same file
+// at once each leave a whole file; the later rename wins.
 //
 // A target that exists and is no regular file (a device such as /dev/stdout or /dev/full, a
 // pipe) is written straight through: there is nothing to replace, and a device is never

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -222,6 +224,48 @@ TEST_F(FileWriterTest, SettingsSavedAtOnceNeverTear) {
     ASSERT_TRUE(isSmall || isLarge) << ReadFile(path);
   }
   EXPECT_EQ(Names(ScratchDir() + "/cfg"), std::vector<std::string>{"settings.ini"});
+}
+
+// A save killed while it writes leaves its temporary, named by the process that wrote it; the
+// next save of the file removes it, and only it: a temporary a live process writes, another
+// file's and names of any other form stay.
+TEST_F(FileWriterTest, TheNextSaveRemovesTheTemporaryOfAKilledOne) {
+  const std::string dir = ScratchDir() + "/cfg";
+  const std::string path = dir + "/settings.ini";
+  std::filesystem::create_directories(dir);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // More than the writer's buffer, so that the temporary is there, then killed at once.
+    AtomicFile file(path);
+    file.Write(std::string(256 * 1024, 'x'));
+    raise(SIGKILL);
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  const std::vector<std::string> left = Names(dir);
+  ASSERT_EQ(left.size(), 1u);
+  const std::string dead = "settings.ini.tmp-" + std::to_string(child) + "-";
+  EXPECT_EQ(left[0].rfind(dead, 0), 0u) << left[0];
+
+  // Beside it: the temporaries of live writers (this process), of another file, of no form.
+  const std::string live = "settings.ini.tmp-" + std::to_string(getpid()) + "-abcdef";
+  const std::vector<std::string> kept = {
+      live,
+      "other.ini.tmp-" + std::to_string(child) + "-abcdef",
+      "settings.ini.tmp-12x-abcdef",
+      "settings.ini.tmp--abcdef",
+      "settings.ini.tmp-" + std::to_string(child) + "-abc",
+      "settings.ini.AbC123",
+  };
+  for (const std::string& name : kept) std::ofstream(dir + "/" + name) << "x";
+  ASSERT_EQ(SaveSettings(path, WindowSettings{}), "");
+  std::vector<std::string> expected = kept;
+  expected.push_back("settings.ini");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Names(dir), expected);
 }
 
 }  // namespace
