@@ -69,8 +69,10 @@ std::string FormatNumber(double value) {
       text.append(digits, exponent + 1);
     }
   } else if (exponent < 0 && exponent >= -7) {
-    text = ".";
-    text.append(-exponent - 1, '0');
+    // The point and -exponent - 1 zeros, made in one piece: GCC 12 takes the literal
+    // assigned and then appended to for an overlapping copy (a false -Wrestrict).
+    text.assign(static_cast<std::size_t>(-exponent), '0');
+    text[0] = '.';
     text += digits;
   } else {
     text = digits.substr(0, 1);
