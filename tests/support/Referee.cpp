@@ -515,6 +515,11 @@ void Referee::WatchPass(const Seen& p, const Seen& c, double seconds) {
     stockTaken = 1;
   }
   const int stockFell = p.stock - c.stock;
+  if (atStock && p.stock > 0 && !stockTaken && stockFell > (ticked ? 1 : 0))
+    need(false,
+         "the player took a battery carrying " + std::to_string(p.boxes) + " boxes with " +
+             std::to_string(p.charge) + " of charge",
+         "carry-limit");
   if (stockFell < stockTaken || stockFell > stockTaken + (ticked ? 1 : 0)) {
     Object(seconds, "the stock went from " + std::to_string(p.stock) + " to " +
                         std::to_string(c.stock) + " batteries" +
