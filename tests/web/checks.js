@@ -739,6 +739,11 @@ export async function deployChecks(t) {
   const site = ["botlab.js", "botlab.wasm", "icon-192.png", "icon-512.png", "icon-64.png", "index.html",
                 "manifest.webmanifest", "speaker-worklet.js", "speaker.wasm", "sw.js"];
   check(JSON.stringify(files) === JSON.stringify(site), `the site folder holds ${files.join(" ")}`);
+  // The page's foot line names the release's one version, as VERSION holds it.
+  const version = fs.readFileSync(path.join(t.repo, "VERSION"), "utf8").trim();
+  const page = fs.readFileSync(path.join(t.webDir, "index.html"), "utf8");
+  check(page.includes(`<span class="item">BotLab ${version}</span>`),
+        `the page does not name version ${version}`);
   const total = files.reduce((n, f) => n + fs.statSync(path.join(t.webDir, f)).size, 0);
   console.log(`the site: ${total} bytes in all`);
   check(total <= 1e6, `the site is ${total} bytes, more than 1 MB`);
