@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* kTitle = "BotLab";
 constexpr const char* kDemoTitle = "BotLab - demo (press a key to play)";
+constexpr const char* kReplayTitle = "BotLab - replay (press a key to play)";
+constexpr const char* kReplayEnded = "The recording ends here: you have the robot";
 constexpr const char* kPausedTitle = " - Paused";
 
 // How long a note (sound off, screenshot saved) stays over the frame.
@@ -411,6 +413,7 @@ void SdlHost::BeforePoll(bool bufferEmpty) {
   ThrowIfClosed();
   WatchSoundAnswer();
   HoldWhilePaused();
+  TakeWantedShot();
   const double real = RealSeconds();
   Repeat(real);
   PresentIfDue(real);
@@ -426,9 +429,40 @@ void SdlHost::SetKeySource(std::function<std::string()> source) {
   ShowTitle();
 }
 
+std::int64_t SdlHost::ClockTick() {
+  TakeWantedShot();
+  return ClockTickAt(Now());
+}
+
+void SdlHost::SetReplay(std::function<void()> takeOver) {
+  takeOverReplay_ = std::move(takeOver);
+  ShowTitle();
+}
+
+void SdlHost::ReplayEnded() {
+  takeOverReplay_ = nullptr;
+  ShowTitle();
+  Note(kReplayEnded);
+}
+
+void SdlHost::SetClockTo(double seconds) {
+  const std::lock_guard<std::mutex> lock(clockMutex_);
+  clock_ = PausableClock(seconds - RealSeconds());
+}
+
+bool SdlHost::TakeOverReplay() {
+  if (!takeOverReplay_) return false;
+  const std::function<void()> takeOver = std::move(takeOverReplay_);
+  takeOverReplay_ = nullptr;
+  takeOver();
+  ShowTitle();
+  Note(demo::kTakenOver);
+  return true;
+}
+
 void SdlHost::ShowTitle() {
   if (window_ == nullptr) return;
-  std::string title = keys_.feed().Active() ? kDemoTitle : kTitle;
+  std::string title = keys_.feed().Active() ? kDemoTitle : takeOverReplay_ ? kReplayTitle : kTitle;
   if (controls_.Paused()) title += kPausedTitle;
   SDL_SetWindowTitle(window_, title.c_str());
 }
@@ -455,6 +489,8 @@ bool SdlHost::TakeOverDemo() {
 
 void SdlHost::HoldWhilePaused() {
   while (controls_.Paused()) {
+    // Paused at a poll: a screenshot shows the picture of that poll at once.
+    TakeWantedShot();
     const double real = RealSeconds();
     PresentIfDue(real);
     Sleep(NextWake(real));
@@ -471,7 +507,7 @@ void SdlHost::PumpEvents() {
 
 void SdlHost::Type(const std::string& keystroke, SDL_Scancode scancode, bool repeats) {
   if (keystroke.empty()) return;
-  if (TakeOverDemo()) return;
+  if (TakeOverDemo() || TakeOverReplay()) return;
   keys_.Type(keystroke);
   if (repeats) typematic_.Press(scancode, keystroke, RealSeconds());
 }
@@ -517,12 +553,13 @@ void SdlHost::Act(WindowAction action) {
       ToggleFullscreen();
       break;
     case WindowAction::Screenshot:
-      SaveScreenshot();
+      shotWanted_ = true;
       break;
     case WindowAction::Mute:
       Note(soundSwitch_.Toggle());
       if (sound_ != nullptr) sound_->SetMuted(soundSwitch_.Muted());
       RememberMute();
+      if (soundHook_) soundHook_(!soundSwitch_.Muted());
       break;
     case WindowAction::Pause:
     case WindowAction::Help:
@@ -567,6 +604,12 @@ void SdlHost::ToggleFullscreen() {
   needPresent_ = true;
 }
 
+void SdlHost::TakeWantedShot() {
+  if (!shotWanted_) return;
+  shotWanted_ = false;
+  SaveScreenshot();
+}
+
 void SdlHost::SaveScreenshot() {
   if (ega_ == nullptr) return;
   const std::time_t now = std::time(nullptr);
@@ -581,6 +624,7 @@ void SdlHost::SaveScreenshot() {
   // The note names the folder and the file; a refusal says why.
   const char* home = std::getenv("HOME");
   Note(ScreenshotNote(shot.name, folder, home != nullptr ? home : "", shot.refusal));
+  if (shot.refusal.empty() && shotHook_) shotHook_(shot.name);
 }
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {

@@ -73,8 +73,28 @@ class SdlHost : public Host, private WaitingHost {
   // player has the keyboard for the rest of the run. The title says "demo" meanwhile.
   void SetKeySource(std::function<std::string()> source);
 
+  // The one way in for keys (a replay types the recorded keys through it, a recording
+  // listens to it).
+  HostKeys& Keys() { return keys_; }
+  // Told the name of every screenshot saved (the session's recording notes it), and every
+  // switch of the sound by F2 (on: true). A screenshot is taken at the game's next look at
+  // the clock or the keyboard, so that a replay can take the same picture.
+  void SetShotHook(std::function<void(const std::string&)> hook) { shotHook_ = std::move(hook); }
+  void SetSoundHook(std::function<void(bool)> hook) { soundHook_ = std::move(hook); }
+  bool SoundOn() const { return !soundSwitch_.Muted(); }
+  // A replay is shown: the title says so, and the player's first key that would reach the
+  // game only ends it through `takeOver` (as it ends the demo), leaving the player in the
+  // round. Null: no replay.
+  void SetReplay(std::function<void()> takeOver);
+  // The replay has come to its end by itself: the player has the game.
+  void ReplayEnded();
+  // Sets the game's clock to `seconds` after midnight now (a replay starts at its
+  // recording's clock).
+  void SetClockTo(double seconds);
+
   // Host.
   double Now() override;
+  std::int64_t ClockTick() override;
   void WaitUntil(double deadline, bool wakeOnKey) override;
   void BeforePoll(bool bufferEmpty) override;
   std::int64_t SeedOverride() const override { return options_.seed; }
@@ -162,6 +182,12 @@ class SdlHost : public Host, private WaitingHost {
   void SyncPause();
   void Note(const std::string& text);
   void SaveScreenshot();
+  bool shotWanted_ = false;  // F12 was pressed; the shot is taken at the next look
+  void TakeWantedShot();
+  std::function<void(const std::string&)> shotHook_;
+  std::function<void(bool)> soundHook_;
+  std::function<void()> takeOverReplay_;
+  bool TakeOverReplay();
   // Takes the sound switch's remembered mute into the settings, noting a change of it.
   void RememberMute();
   // The place of the window's frame (the window less its borders), as the window manager

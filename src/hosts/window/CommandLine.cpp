@@ -50,7 +50,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       name.erase(eq);
       hasValue = true;
     }
-    const bool takesValue = name == "--window" || name == "--data" || name == "--seed";
+    const bool takesValue = name == "--window" || name == "--data" || name == "--seed" ||
+                            name == "--record" || name == "--replay";
     if (!takesValue && hasValue) return refuse("option " + Quoted(name) + " takes no value");
     if (takesValue && !hasValue) {
       if (i + 1 >= args.size()) return refuse("option " + name + " needs a value");
@@ -68,6 +69,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       parsed.options.mute = true;
     } else if (name == "--demo") {
       parsed.options.demo = true;
+    } else if (name == "--no-record") {
+      parsed.options.noRecord = true;
     } else if (name == "--window") {
       if (!ParseWindowSize(value, parsed.options.windowWidth, parsed.options.windowHeight)) {
         return refuse("--window wants WIDTHxHEIGHT from " + std::to_string(kMinWindowWidth) + "x" +
@@ -85,9 +88,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--data") {
       if (value.empty()) return refuse("--data wants a folder");
       parsed.options.dataDir = value;
+    } else if (name == "--record" || name == "--replay") {
+      if (value.empty()) return refuse(name + " wants a file");
+      (name == "--record" ? parsed.options.record : parsed.options.replay) = value;
     } else {
       return refuse("unknown option " + Quoted(args[i]));
     }
+  }
+  if (parsed.options.noRecord && !parsed.options.record.empty()) {
+    return refuse("--no-record and --record: one or the other");
+  }
+  if (!parsed.options.replay.empty() && (parsed.options.demo || parsed.options.seed >= 0)) {
+    return refuse("--replay plays the recording's own keys and seed: no --demo or --seed with it");
   }
   return parsed;
 }
@@ -102,11 +114,18 @@ std::string UsageText() {
          "  --data DIR      read BOTLAB.DAT and BOTLAB.DWG from DIR\n"
          "  --demo          let the autopilot play until a key is pressed\n"
          "  --seed N        play the random sequence N (0-99) instead of the clock's\n"
+         "  --record FILE   write this session's recording to FILE\n"
+         "  --no-record     do not record this session\n"
+         "  --replay FILE   show a session's recording at its own pace; a key takes over\n"
          "  --help          print this help and exit\n"
          "  --version       print the version and exit\n"
          "\n"
          "In the window: F1 help, F2 sound on/off, F11 or Alt+Enter full screen,\n"
-         "F12 screenshot, P or Pause pauses the game, Ctrl+Q or F10 quits.\n";
+         "F12 screenshot, P or Pause pauses the game, Ctrl+Q or F10 quits.\n"
+         "\n"
+         "Every session is recorded: without --record the last 10 are kept in\n"
+         "$XDG_STATE_HOME/botlab/sessions/ (~/.local/state/botlab/sessions/ when it is not\n"
+         "set). botlab-sim --replay FILE plays one again, exactly.\n";
 }
 
 std::string HintText() { return "Try 'botlab --help' for the options.\n"; }

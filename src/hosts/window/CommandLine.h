@@ -12,7 +12,10 @@ struct LaunchOptions {
   int seed = -1;        // --seed N: the game's random sequence 0-99; -1 when not given
   int windowWidth = 0;  // --window WxH; 0 when not given
   int windowHeight = 0;
-  std::string dataDir;  // --data DIR; empty when not given
+  std::string dataDir;    // --data DIR; empty when not given
+  std::string record;     // --record FILE: the session's recording there, not in the folder
+  bool noRecord = false;  // --no-record: this session is not recorded
+  std::string replay;     // --replay FILE: show that recording, then play on
 };
 
 struct ParsedCommandLine {

@@ -21,7 +21,7 @@ std::vector<std::string> FittingFloorLines(const std::vector<int>& floorOfPart) 
 }
 
 std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
-                                   const std::string& gauge) {
+                                   const std::string& gauge, const std::string& sessions) {
   std::string floors;
   for (const std::string& line : fitting) floors += (floors.empty() ? "" : ", ") + line;
   std::vector<std::string> lines = {
@@ -48,6 +48,7 @@ std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
       "F1  this help (the game waits)   F2  sound off / on   F12  screenshot",
       "F11, Alt+Enter  full screen   P, Pause  pause / resume   Ctrl+Q, F10  quit",
   };
+  if (!sessions.empty()) lines.push_back("This session's recording: " + sessions);
   return lines;
 }
 

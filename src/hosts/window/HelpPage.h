@@ -12,9 +12,10 @@
 std::vector<std::string> FittingFloorLines(const std::vector<int>& floorOfPart);
 
 // The lines of the help overlay: how to play (with `fitting` from FittingFloorLines and
-// `gauge`, what the gauge's colours mean), the game's controls and the window's own keys.
+// `gauge`, what the gauge's colours mean), the game's controls and the window's own keys,
+// and where this session is recorded (`sessions`, a file; nothing when "").
 std::vector<std::string> HelpLines(const std::vector<std::string>& fitting,
-                                   const std::string& gauge);
+                                   const std::string& gauge, const std::string& sessions = "");
 
 // The help for a small window, where the whole page would be too small to read: the keys
 // alone, in short lines the overlay draws at twice its size.
