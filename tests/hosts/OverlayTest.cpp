@@ -154,6 +154,19 @@ TEST(NotePlaces, StayInTheirAreaAndOffWhatTheGameShows) {
           }
         }
         EXPECT_EQ(drawn > 0, demo || !note.empty());
+        // The box is whole: its lowest row is its frame, however low the area lies.
+        int lowest = -1, frame = 0;
+        for (int y = 0; y < overlay::kHeight; ++y) {
+          for (int x = 0; x < overlay::kWidth; ++x) {
+            if ((canvas[y * overlay::kWidth + x] >> 24) != 0) lowest = y;
+          }
+        }
+        for (int x = 0; lowest >= 0 && x < overlay::kWidth; ++x) {
+          if (canvas[lowest * overlay::kWidth + x] == 0xFFFFFFFFu) ++frame;
+        }
+        if (drawn > 0) {
+          EXPECT_GT(frame, 16) << "row " << lowest;
+        }
       }
     }
   }

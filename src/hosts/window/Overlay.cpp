@@ -43,8 +43,8 @@ void PutText(std::vector<std::uint32_t>& canvas, int x, int y, const std::string
 }
 
 // A note's box: its text rows and this many pixels above and below (a frame, a gap), so that
-// it stays off the rows around its area.
-constexpr int kNoteMargin = 3;
+// it stays off the rows around its area (the glyphs leave their cells' top two rows blank).
+constexpr int kNoteMargin = 2;
 
 // The lines (code page 437) of a note in `area`, centred in it, one cell of margin on either
 // side, on the dimmed ground in a frame, in the title's colour.
@@ -61,7 +61,8 @@ void DrawNoteBox(std::vector<std::uint32_t>& canvas, const std::vector<std::stri
   const int y = (area.row - 1) * cellH;
   const int left = x - cellW, right = x + innerW + cellW;
   const int top = y - kNoteMargin;
-  const int bottom = y + static_cast<int>(lines.size()) * cellH + kNoteMargin;
+  // Within the canvas: the last row's glyphs leave their cell's bottom rows blank.
+  const int bottom = std::min(y + static_cast<int>(lines.size()) * cellH + kNoteMargin, kHeight);
   Fill(canvas, left, top, right, bottom, kGround);
   Fill(canvas, left, top, right, top + 1, kFrame);
   Fill(canvas, left, bottom - 1, right, bottom, kFrame);
@@ -131,7 +132,7 @@ int NoteChars(const NoteArea& area) { return area.lastColumn - area.firstColumn 
 int NoteTop(const NoteArea& area) { return (area.row - 1) * glyphs::kTallHeight - kNoteMargin; }
 
 int NoteBottom(const NoteArea& area) {
-  return (area.row - 1 + area.rows) * glyphs::kTallHeight + kNoteMargin;
+  return std::min((area.row - 1 + area.rows) * glyphs::kTallHeight + kNoteMargin, kHeight);
 }
 
 std::vector<std::string> NoteLines(const std::string& note, const NoteArea& area) {
