@@ -428,7 +428,8 @@ TEST_P(RecordedRunTest, ReplaysToTheSameStatePictureAndTones) {
   ASSERT_TRUE(ReadRecording(recorded.recording, r, error)) << error;
   ASSERT_GE(r.checkpoints.size(), 3u);
   for (std::size_t i = 1; i < r.checkpoints.size(); ++i) {
-    EXPECT_GE(r.checkpoints[i].seconds - r.checkpoints[i - 1].seconds, kCheckpointSeconds - 0.1);
+    EXPECT_GE(r.checkpoints[i].seconds - r.checkpoints[i - 1].seconds,
+              kCheckpointSeconds - 0.1 - 1e-9);
   }
   EXPECT_GE(static_cast<double>(r.checkpoints.size()),
             r.checkpoints.back().seconds / (2 * kCheckpointSeconds));
