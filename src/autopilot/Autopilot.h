@@ -6,14 +6,18 @@
 // It plays the whole program: the sound question, rounds from the opening to the switch
 // (walking, the lifts and the car, repairs, batteries, the stock room and the shelf,
 // keeping clear of the Rover) and the " Build another" question. Every round ends within
-// `kRoundLimitSeconds` of its first key: won, lost, or given up with Esc.
+// `kRoundLimitSeconds` of its first key: won, lost, or given up with Esc. A round that keys
+// typed by somebody else (passed through Type()) have already run past the give-up time,
+// a minute short of that, it gives up at its first answer: such a round ends when that
+// lead-in has, however long it was.
 //
 // It reads the game state and the map, more than a player sees on the screen: besides the
 // map, the gauge and the player's own place and load, it reads which part each carried box
 // holds and which of them are broken, which lifts and whether the car are broken, where
-// each lift's platform stands, the car's floor and the floor it is bound for, the Rover's
-// place, heading and what it rides, the batteries left in the stock and the boxes on the
-// shelf. It reads no random source and nothing the round has yet to decide.
+// each lift's platform stands and which way it last went, the car's floor and the floor it
+// is bound for, the Rover's place, heading and what it rides, the batteries left in the
+// stock and the boxes on the shelf. It reads no random source and nothing the round has yet to
+// decide.
 //
 // Its rooms: the search (Search.h, the shortest ways over the floors, lifts and car), the
 // reckoning of where the game waits (Reckoning.h) and the goals (Goals.h), with what both

@@ -55,6 +55,7 @@ void Goals::StartRound() {
   visits_.clear();
   lastVisit_.clear();
   noPickUp_ = false;
+  decided_ = false;
   parked_.clear();
   digFor_.clear();
 }
@@ -143,6 +144,11 @@ const std::array<Goals::Goal, 11> Goals::kGoals = {{
 }};
 
 std::string Goals::DecideInRound() {
+  const bool first = !decided_;
+  decided_ = true;
+  if (RoundSeconds() > kGiveUpSeconds && first)
+    return GiveUp("the round had run " + std::to_string(static_cast<int>(RoundSeconds())) +
+                  " s before the autopilot took over");
   if (RoundSeconds() > kGiveUpSeconds)
     return GiveUp("no win within " + std::to_string(static_cast<int>(kGiveUpSeconds)) + " s, at " +
                   goal_);
@@ -533,7 +539,13 @@ bool Goals::FetchFromShelf(Look& look, Plan& plan) {
   return true;
 }
 
-bool Goals::Idle(Look&, Plan& plan) {
+bool Goals::Idle(Look& look, Plan& plan) {
+  // With a battery's worth or less the repair room's door stays shut: a box behind it is
+  // reached with a battery more.
+  if (look.charge <= look.full && G.RobotState == kRobotIncomplete && BoxLying()) {
+    plan.battery = true;
+    return true;
+  }
   goal_ = "no box to be found";
   plan.key = Wait(0.5);
   return true;

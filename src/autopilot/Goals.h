@@ -99,6 +99,7 @@ class Goals {
   std::string lastVisit_;                            // the last of them
   bool noPickUp_ = false;     // a cycle was caught: no box picked up on the way for a while
   double noPickUpUntil_ = 0;  // round seconds until then
+  bool decided_ = false;      // whether a decision of this round has been made
   std::string parked_;        // boxes put down to reach a lower one, to be fetched back
   std::string digFor_;        // the carried box they were put down for, "" once it is gone
 };

@@ -90,6 +90,13 @@ int ShelfBoxes() {
   return n;
 }
 
+bool BoxLying() {
+  for (int row = kTopRow; row <= cells::kGroundRow; row += 2)
+    for (int col = kFirstCol; col <= kLastCol; col += 2)
+      if (cells::IsBoxCell(MapText(row, col))) return true;
+  return false;
+}
+
 int Batteries() { return std::max(G.FullBatteries, 0); }
 
 int HandsAfterABattery() {

@@ -51,6 +51,7 @@ int SwitchRow();
 // The charge it takes to come down from a row to the ground floor, a drifting car included.
 int Reserve(int row);
 int ShelfBoxes();  // the boxes on the stock room's shelf
+bool BoxLying();   // whether a box lies on a floor of the map
 
 // The full batteries' worth the player holds, each taking a hand; none below nothing.
 int Batteries();

@@ -127,8 +127,16 @@ int Search::MovesFrom(int row, int col, const Access& access, Moves& moves) cons
     const cells::Lift& served = cells::kLifts[At(here)];
     const bool top = served.TopStop() == row;
     const int storey = kStoreyTicks * (Broken(here) ? 2 : 1);
-    if (!top && served.StopsAt(row - 2)) out({Move::Ride, row - 2, col, 0, here, storey});
-    if (served.StopsAt(row + 2) && !top) out({Move::Ride, row + 2, col, 0, here, storey});
+    // A platform goes on the way it last went and turns only at the ends of its travel: at
+    // a middle stop, going up it comes to the top stop, where a rider cannot press it down
+    // again (the ceiling stops it), and going down the way up is by the base stop first.
+    const bool middle = !top && served.StopsAt(row - 2) && served.StopsAt(row + 2);
+    const int platform = platformRows_[At(here)];
+    const int dir = platform == row ? G.LiftDir(here) : (platform < row ? -1 : +1);
+    if (!top && served.StopsAt(row - 2))
+      out({Move::Ride, row - 2, col, 0, here, middle && dir < 0 ? 3 * storey : storey});
+    if (served.StopsAt(row + 2) && !top && !(middle && dir > 0))
+      out({Move::Ride, row + 2, col, 0, here, storey});
   }
   if (here == cells::kElevator && col == kShaftCol) {
     const int perFloor = Broken(cells::kElevator) ? kDriftFloorTicks : kFloorTicks;

@@ -6,16 +6,17 @@
 //   opens with more than a battery of charge; the stock-room door only when it stands open;
 // - a lift cell on one of its floors: walked into when the platform is on that floor (the
 //   platform is called there first), or dropped into from above when the platform is lower;
-//   a rider goes a storey per key press, never up into the ceiling at the top stop;
+//   a rider goes a storey per key press the way the platform last went (turning at the ends
+//   of its travel), never up into the ceiling at the top stop;
 // - the shaft, column 41: entered only when the car stands at that floor with nowhere to go,
 //   called there from outside its way; in the car a digit rides to any floor, pressed again
 //   whenever a drifting car has wandered off.
 // Carrying a box, the cells near the Rover cost more: meeting it there costs a box.
 //
-// A search reads, when it runs, the map, the player's cell, the lifts' platforms and which
-// lifts are broken, the car's floor and target and whether it is broken, the Rover's cell
-// and whether it stands in the car's way, the boxes carried and whether a hand is free, and
-// the charge against a battery's worth (for the repair room's door).
+// A search reads, when it runs, the map, the player's cell, the lifts' platforms, the way
+// each last went and which lifts are broken, the car's floor and target and whether it is broken,
+// the Rover's cell and whether it stands in the car's way, the boxes carried and whether a hand is
+// free, and the charge against a battery's worth (for the repair room's door).
 #pragma once
 
 #include <array>

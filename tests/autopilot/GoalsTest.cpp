@@ -153,6 +153,29 @@ TEST_F(GoalsTest, ABackAndForthLoopIsBrokenAtItsFifthRepeat) {
   }
 }
 
+// ---- The last box behind the repair room's door ---------------------------------------------
+
+// The door opens only with more than a battery's worth of charge: with the last box behind
+// it and exactly a battery's worth, the autopilot goes for a battery; a little more and it
+// goes through the door.
+TEST_F(GoalsTest, TheLastBoxBehindTheRepairRoomsDoorWithABatterysWorth) {
+  for (const auto& [charge, goal] :
+       std::vector<std::pair<int, std::string>>{{100, "battery"}, {105, "box 8"}}) {
+    SCOPED_TRACE(charge);
+    SetUpRound(kTopRow, 45, "", charge);
+    for (char d = '1'; d <= '8'; ++d) {
+      if (FindBox(d).row != 0) LiftBox(d);
+    }
+    Write(kTopRow, cells::kRepairFloor.col + 2, std::string(1, '8') + " ");
+    G.PartsFitted = 7;
+    MoveCarTo(9);  // the way down from the top floor well within the charge
+    Goals goals;
+    goals.StartRound();
+    goals.Answer(Waiting::Loop);
+    EXPECT_EQ(goals.CurrentGoal(), goal) << DumpMap();
+  }
+}
+
 // ---- The stock room's shelf ----------------------------------------------------------------
 
 struct ShelfCase {

@@ -25,7 +25,7 @@ using cells::kTopRow;
 using playtest::PlayTest;
 
 class SearchTest : public PlayTest {
- protected:
+ public:
   // A quiet factory round, every machine sound, the ground and top floors clear of boxes,
   // the car idle on the ground floor, nothing carried, the charge at a battery and a half,
   // the Rover asleep at the top floor's east end, the player at (row, col).
@@ -38,6 +38,14 @@ class SearchTest : public PlayTest {
     PlaceRover(kTopRow, 75);
     PlacePlayer(row, col);
     SetCharge(150);
+  }
+
+  // Lift `lift`'s platform `pos` pixels above its base, last gone the way `dir` says, the
+  // floor row of its middle stop clear of boxes.
+  void LiftAt(int lift, int pos, int dir) {
+    ClearBoxesFromRow(cells::kLifts[static_cast<std::size_t>(lift)].stops[1]);
+    SetLift(lift, pos);
+    G.LiftDir(lift) = dir;
   }
 };
 
@@ -164,6 +172,18 @@ INSTANTIATE_TEST_SUITE_P(
                 cells::kRepairFloor.col, 0.9, Move::Walk, +1},
         WayCase{"TheRepairRoomAtABattery", kTopRow, 57, [](SearchTest& t) { t.SetCharge(100); },
                 Open(), cells::kRepairFloor.row, cells::kRepairFloor.col, kFar, Move::Walk, 0},
+        // Lift H (column 67, stops 7, 9 and 11) with its platform at the middle stop: a
+        // step onto it (0.45 s) and a storey (0.65 s) the way it last went; the other way
+        // down is a drop onto it from above, called to the base first (2.9 s), and up by
+        // the base stop, three storeys.
+        WayCase{"ALiftTheWayItWent", 9, 65, [](SearchTest& t) { t.LiftAt(8, 28, -1); }, Open(), 11,
+                67, 1.1, Move::IntoLift, +1},
+        WayCase{"ALiftUpAgainstItsWay", 9, 65, [](SearchTest& t) { t.LiftAt(8, 28, -1); }, Open(),
+                7, 67, 2.4, Move::IntoLift, +1},
+        WayCase{"ALiftGoingUpNeverDown", 9, 65, [](SearchTest& t) { t.LiftAt(8, 28, +1); }, Open(),
+                11, 67, 2.9, Move::Drop, +1},
+        WayCase{"ALiftGoingUp", 9, 65, [](SearchTest& t) { t.LiftAt(8, 28, +1); }, Open(), 7, 67,
+                1.1, Move::IntoLift, +1},
         // Walls at both ends: no way off the map's columns.
         WayCase{"PastTheWall", kGroundRow, 75, nullptr, Open(), kGroundRow, 79, kFar, Move::Walk,
                 0}),
