@@ -53,7 +53,7 @@ unpack "$work/deb"
 deb=$(cd "$work/deb" && ls botlab_"$version"_*.deb)
 cp "$work/deb/$deb" "$out/$deb"
 
-# The web site: the page built from the tarball, with the licence and the copyright beside
+# The web site: the page built from the tarball, with the licence and the copyrights beside
 # it, in a folder of its own in the zip.
 echo "== $name-web.zip"
 unpack "$work/web"
@@ -69,6 +69,8 @@ mkdir -p "$site"
 cp "$work/web/$name"/build-web/site/* "$site"/
 cp "$work/web/$name"/LICENSE "$site"/LICENSE
 cp -L "$work/web/$name"/debian/copyright "$site"/copyright
+# The runtime and libraries the compiler builds into the page, and their licences.
+cp /usr/share/doc/emscripten/copyright "$site"/copyright-emscripten
 chmod 0644 "$site"/*
 touch -d "@$epoch" "$site" "$site"/*
 (cd "$work/site" && find "$name-web" -type f | sort | zip -X -D -9 -q "$out/$name-web.zip" -@)
