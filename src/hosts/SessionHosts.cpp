@@ -32,10 +32,15 @@ RecordingHost::~RecordingHost() { keys_.SetTypedHook(nullptr); }
 double RecordingHost::Now() {
   if (inside_ > 0) return inner_.Now();
   ++tail_;
+  const Inside inside(inside_);
+  waiting_ = true;
   try {
-    return inner_.Now();
+    const double now = inner_.Now();
+    waiting_ = false;
+    return now;
   } catch (const RunStopped&) {
     stopped_ = true;
+    waiting_ = false;
     throw;
   }
 }
@@ -66,10 +71,13 @@ void RecordingHost::WaitUntil(double deadline, bool wakeOnKey) {
   }
   ++tail_;
   const Inside inside(inside_);
+  waiting_ = true;
   try {
     inner_.WaitUntil(deadline, wakeOnKey);
+    waiting_ = false;
   } catch (const RunStopped&) {
     stopped_ = true;
+    waiting_ = false;
     throw;
   }
 }

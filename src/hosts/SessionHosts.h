@@ -68,8 +68,11 @@ class RecordingHost : public HostBetween {
   void NoteSound(bool on) { writer_.Sound(reads_, polls_, on); }
   // Called after every checkpoint (the window saves its file then).
   void SetCheckpointHook(std::function<void()> hook) { checkpointHook_ = std::move(hook); }
-  // The recording as it stands.
-  std::string Text() const { return writer_.Text(reads_, polls_, stopped_ ? tail_ : 0); }
+  // The recording as it stands. Asked for in the middle of a wait (the page saving it while
+  // the game sleeps), it ends in that wait, so that its replay ends where the game stands.
+  std::string Text() const {
+    return writer_.Text(reads_, polls_, stopped_ || waiting_ ? tail_ : 0);
+  }
   std::uint64_t Reads() const { return reads_; }
 
   double Now() override;
@@ -85,6 +88,7 @@ class RecordingHost : public HostBetween {
   // was stopped in one of them.
   std::uint64_t tail_ = 0;
   bool stopped_ = false;
+  bool waiting_ = false;            // inside a wait or a look at the clock of the game's
   mutable RecordingWriter writer_;  // the data files' digests are noted as they are read
   std::function<Checkpoint()> checkpoint_;
   std::function<void()> checkpointHook_;

@@ -1,8 +1,6 @@
 // The window's folder of recent sessions: where it is, the names of its files, and the oldest
 // removed first so that ten at most stay within their bound, nothing else in the folder
 // touched.
-#include "hosts/window/Sessions.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "hosts/window/Sessions.h"
 
 namespace {
 
@@ -46,13 +46,15 @@ TEST(SessionsTest, NamesHoldTheMomentASessionBegan) {
 class MakeRoomTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "botlab-sessions-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "botlab-sessions-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
   void Make(const std::string& name, std::size_t bytes) {
-    std::ofstream(std::filesystem::path(folder_) / name, std::ios::binary) << std::string(bytes, 'x');
+    std::ofstream(std::filesystem::path(folder_) / name, std::ios::binary)
+        << std::string(bytes, 'x');
   }
   std::vector<std::string> Left() const {
     std::vector<std::string> names;

@@ -61,6 +61,22 @@ function findChromium() {
 }
 
 // Chromium headless on a profile of its own, which close() removes again.
+// The canvas as width, height and RGB bytes, as the page shows it.
+export async function canvasFrame(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const c = document.getElementById("canvas");
+    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+    let text = "";
+    for (let i = 0; i < pixels.length; i += 4) {
+      text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
+    }
+    return { width: c.width, height: c.height, data: text };
+  });
+  const rgb = new Uint8Array(data.length);
+  for (let i = 0; i < data.length; i++) rgb[i] = data.charCodeAt(i);
+  return { width, height, rgb };
+}
+
 export async function launch() {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "botlab-chromium-"));
   const args = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",

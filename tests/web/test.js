@@ -9,7 +9,8 @@
 //   autopilot plays under its banner until the first key, which only takes over. The page
 //   must need no network once loaded and report no console error and no uncaught exception.
 // Then the checks of checks.js: pause, touch, the failure messages, the sound against the
-// simulator's WAV, the deployed site and the page's manners.
+// simulator's WAV, the deployed site and the page's manners; and of recording.js: a session
+// played by keys, saved by "Save recording" and Ctrl+S, replayed by the simulator.
 // It reports the transfer size (at most 1 MB) and the time from load to the first frame.
 //
 // Paths, relative to the repository unless absolute: BOTLAB_WEB_DIR (build-web), BOTLAB_SIM
@@ -25,7 +26,8 @@ import { PNG } from "pngjs";
 
 import { deployChecks, failureMessages, freshPage, mannerChecks, pauseChecks, soundChecks,
          touchAgainstKeys, touchLayouts } from "./checks.js";
-import { launch, serve } from "./page.js";
+import { canvasFrame, launch, serve } from "./page.js";
+import { recordingChecks } from "./recording.js";
 
 const repo = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
 const fromRepo = (p) => path.resolve(repo, p);
@@ -81,21 +83,6 @@ function differences(frame, reference, mask = null) {
 }
 
 // ---- The page ----------------------------------------------------------------------------------
-
-async function canvasFrame(page) {
-  const { width, height, data } = await page.evaluate(() => {
-    const c = document.getElementById("canvas");
-    const pixels = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
-    let text = "";
-    for (let i = 0; i < pixels.length; i += 4) {
-      text += String.fromCharCode(pixels[i], pixels[i + 1], pixels[i + 2]);
-    }
-    return { width: c.width, height: c.height, data: text };
-  });
-  const rgb = new Uint8Array(data.length);
-  for (let i = 0; i < data.length; i++) rgb[i] = data.charCodeAt(i);
-  return { width, height, rgb };
-}
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -412,7 +399,8 @@ async function main() {
     await demoHandover(t, prompt, promptCells);
     for (const [name, checks] of [["touch layouts", touchLayouts], ["touch against keys", touchAgainstKeys],
                                   ["failure messages", failureMessages], ["sound", soundChecks],
-                                  ["the deployed site", deployChecks], ["manners", mannerChecks]]) {
+                                  ["the deployed site", deployChecks], ["manners", mannerChecks],
+                                  ["recording", recordingChecks]]) {
       const start = Date.now();
       await checks(t);
       console.log(`${name}: passed (${((Date.now() - start) / 1000).toFixed(0)} s)`);

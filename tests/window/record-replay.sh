@@ -52,8 +52,9 @@ sleep 30    # the opening
 key F12
 # The player's keys: walking, the lifts, the elevator, a box taken and put down, the
 # Rover's pace; F1 and Pause now and then, a screenshot every few seconds.
+# Return answers " Build another" with yes when a round has ended.
 moves=(Right Right Right Left a 3 Left Left b Up Down Tab Right 0 c Right Right Left 7
-  shift+Tab d Left Up Right Down e 5 Right Left f)
+  shift+Tab d Left Up Right Down e 5 Right Left f Return)
 start=$SECONDS
 i=0
 while [ $((SECONDS - start)) -lt "$seconds" ]; do
@@ -102,4 +103,7 @@ for shot in "$work"/pictures/*.png; do
 done
 bytes=$(stat -c %s "$work/session.rec")
 played=$(awk '/^c / { s = $3 } END { print s }' "$work/session.rec")
-echo "recorded $played s of play in $bytes bytes; $same screenshots the same in the replay"
+keys=$(awk '/^k / { n += (NF - 1) / 2 } END { print n + 0 }' "$work/session.rec")
+echo "recorded $keys keys and $played s of the game's clock in $bytes bytes;" \
+  "$same screenshots the same in the replay"
+echo "the replay's end: $(grep -o '"\(BatteryCharge\|PartsFitted\|Score\)": [0-9.]*' "$work/state.json" | tr '\n' ' ')"

@@ -43,6 +43,8 @@ EM_JS(void, PageToggleFullScreen, (), { window.botlab.toggleFullScreen(); });
 EM_JS(void, PageStartAudio, (), { window.botlab.startAudio(); });
 EM_JS(void, PageShowDemo, (int playing, const char* banner, const char* note),
       { window.botlab.showDemo(Boolean(playing), UTF8ToString(banner), UTF8ToString(note)); });
+EM_JS(void, PageDownloadRecording, (const char* text),
+      { window.botlab.downloadRecording(UTF8ToString(text)); });
 EM_JS(void, PageShowPaused, (int paused, int byPlayer),
       { window.botlab.showPaused(paused != 0, byPlayer != 0); });
 EM_JS(void, PageTyped, (const char* keystroke, int length),
@@ -109,6 +111,9 @@ EMSCRIPTEN_KEEPALIVE void BotlabTouch(int down, const char* code, const char* ke
   }
 }
 // The game's clock, for the browser test to see it stand still while paused.
+EMSCRIPTEN_KEEPALIVE void BotlabSaveRecording() {
+  if (gHost != nullptr) gHost->SaveRecording();
+}
 EMSCRIPTEN_KEEPALIVE double BotlabClock() { return gHost != nullptr ? gHost->Now() : -1; }
 EMSCRIPTEN_KEEPALIVE void BotlabAway(int away) {
   if (gHost != nullptr) gHost->SetAway(away != 0);
@@ -208,6 +213,11 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
     if (!autoRepeat) TogglePause();
     return true;
   }
+  // Ctrl+S saves the session's recording rather than the page.
+  if (key.ctrl && key.code == "KeyS") {
+    if (!autoRepeat) SaveRecording();
+    return true;
+  }
   const std::string keystroke = KeystrokeFor(DomKeyPress(key));
   if (keystroke.empty()) return false;
   // Browser shortcuts (Ctrl+R, F5, F11, F12) keep working; every other key is the game's.
@@ -228,6 +238,10 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
 }
 
 void WebHost::KeyUp(const std::string& code) { typematic_.Release(code); }
+
+void WebHost::SaveRecording() {
+  if (recording_) PageDownloadRecording(recording_().c_str());
+}
 
 void WebHost::TouchDown(const DomKey& key) {
   const std::string keystroke = KeystrokeFor(DomKeyPress(key));

@@ -44,6 +44,12 @@ class WebHost : public Host, private WaitingHost {
   void Attach(Ega& ega, ToneQueue& tones);
   // Shows the last picture as it stands, without a cursor: the program has ended.
   void ShowLast();
+  // The one way in for keys (the session's recording listens to it).
+  HostKeys& Keys() { return keys_; }
+  // The session's recording as it stands, for the page's "Save recording" (its button, or
+  // Ctrl+S), which downloads it.
+  void SetRecording(std::function<std::string()> recording) { recording_ = std::move(recording); }
+  void SaveRecording();
 
   // Host.
   double Now() override;
@@ -81,6 +87,7 @@ class WebHost : public Host, private WaitingHost {
   double startMs_ = 0;       // the page's clock at start
   double lastYield_ = 0;
   HostKeys keys_;  // every keystroke goes in here
+  std::function<std::string()> recording_;
 
   // Pause: the game's clock stands while the page is away or the player paused it.
   PausableClock clock_;

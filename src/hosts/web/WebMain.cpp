@@ -4,8 +4,12 @@
 
 #include "autopilot/Autopilot.h"
 #include "hosts/Machine.h"
+#include "hosts/Recording.h"
+#include "hosts/SessionHosts.h"
 #include "hosts/web/WebHost.h"
 #include "shell/Shell.h"
+#include "state/Checkpoint.h"
+#include "state/GameState.h"
 
 namespace {
 
@@ -17,7 +21,15 @@ EM_JS(void, PageEnded, (int code), { window.botlab.ended(code); });
 
 int main() {
   WebHost host(PageSeed());
-  Machine machine(host);
+  // The session is recorded from the start; the page's "Save recording" downloads it.
+  RecordingHeader header;
+  header.version = BOTLAB_VERSION;
+  header.host = "page";
+  header.seed = host.SeedOverride();
+  header.clockStart = host.Now();
+  RecordingHost recorder(host, host.Keys(), header, [] { return CheckpointOf(G); });
+  host.SetRecording([&recorder] { return recorder.Text(); });
+  Machine machine(recorder);
   // ?demo=1: the autopilot plays, silently (the page may sound only after a key), round
   // after round until the player's first key takes the robot over.
   autopilot::Options demoOptions;

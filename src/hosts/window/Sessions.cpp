@@ -31,8 +31,8 @@ std::string SessionFileName(const std::tm& localTime) {
 
 bool IsSessionFileName(const std::string& name) {
   // botlab-YYYYMMDD-HHMMSS.rec, or with -N before ".rec" when two began in one second.
-  if (name.size() < 26 || name.rfind("botlab-", 0) != 0 ||
-      name.substr(name.size() - 4) != ".rec" || name[15] != '-') {
+  if (name.size() < 26 || name.rfind("botlab-", 0) != 0 || name.substr(name.size() - 4) != ".rec" ||
+      name[15] != '-') {
     return false;
   }
   for (std::size_t i = 7; i < name.size() - 4; ++i) {
@@ -61,9 +61,8 @@ std::vector<std::string> MakeRoomForSession(const std::string& folder, std::uint
   for (const Kept& k : kept) total += k.bytes;
   std::vector<std::string> removed;
   std::size_t first = 0;
-  while (first < kept.size() &&
-         (kept.size() - first >= static_cast<std::size_t>(kKeptSessions) ||
-          total > kKeptSessionBytes)) {
+  while (first < kept.size() && (kept.size() - first >= static_cast<std::size_t>(kKeptSessions) ||
+                                 total > kKeptSessionBytes)) {
     std::error_code removeError;
     std::filesystem::remove(std::filesystem::path(folder) / kept[first].name, removeError);
     total -= kept[first].bytes;
