@@ -58,6 +58,7 @@ void Goals::StartRound() {
   decided_ = false;
   parked_.clear();
   digFor_.clear();
+  clearedAway_.clear();
 }
 
 double Goals::RoundSeconds() const { return SecondsSince(static_cast<Decimal>(roundStart_)); }
@@ -330,8 +331,12 @@ void Goals::LookAround(Look& look) {
                          G.RoverHeading == kStepLeft);
   look.access.boxes = !noPickUp_;
   look.search.Run(G.PlayerRow, G.PlayerCol, look.access);
-  // The box lying nearest (by the search), but for those put down to reach a lower one.
-  const BoxSpot box = look.search.NearestBox(digFor_.empty() ? "" : parked_, false);
+  // The box lying nearest (by the search), but for those put down to reach a lower one and
+  // those put down to clear the way to a battery, until a battery is taken.
+  if (G.BatteryCharge > clearedAt_ + G.BatteryFull / 2) clearedAway_.clear();
+  clearedAt_ = std::min(clearedAt_, G.BatteryCharge);
+  const BoxSpot box =
+      look.search.NearestBox((digFor_.empty() ? "" : parked_) + clearedAway_, false);
   look.boxRow = box.row, look.boxCol = box.col, look.standCol = box.standCol;
   look.boxBump = box.bump, look.boxDist = box.dist;
 
@@ -576,7 +581,10 @@ std::string Goals::PlanBatteryTrip(Look& look, Plan& plan) {
   if (look.search.Dist(plan.row, plan.col) < kFar) return "";
   look.access.boxes = !noPickUp_;
   look.search.Run(G.PlayerRow, G.PlayerCol, look.access);
-  return PutTopBoxDown(look, plan, "put a box down to clear the way", false);
+  const std::string top = G.CarriedBox(G.BoxesCarried);
+  const std::string key = PutTopBoxDown(look, plan, "put a box down to clear the way", false);
+  if (key == "Down") clearedAway_ += top, clearedAt_ = G.BatteryCharge;
+  return key;
 }
 
 // The top carried box put down where it blocks no way the round needs (`untilFitted`: on

@@ -102,6 +102,8 @@ class Goals {
   bool decided_ = false;      // whether a decision of this round has been made
   std::string parked_;        // boxes put down to reach a lower one, to be fetched back
   std::string digFor_;        // the carried box they were put down for, "" once it is gone
+  std::string clearedAway_;   // boxes put down to clear the way to a battery, until one is taken
+  int clearedAt_ = 0;         // the lowest charge since then
 };
 
 }  // namespace autopilot
