@@ -93,7 +93,7 @@ std::vector<std::string> HelpPage(const std::string& sessionFile) {
 // The game's answer to its sound question: -1 while it waits (no round has been set up yet),
 // then 1 for sound, 0 for none.
 int SoundAnswer() {
-  if (G.Map(cells::kTopRow).empty()) return -1;
+  if (!RoundIsSetUp()) return -1;
   return G.SoundSetting > 0 ? 1 : 0;
 }
 
