@@ -15,6 +15,8 @@
 #   ROUND=1        the same as SCENE=idle
 #   RUNS=5         repeats the measurement and reports every run and the medians
 #   SHOT=file.png  also saves a screenshot of the screen at the end of the (last) run
+#   RECORD=on      (default) the session recorded, as always; off: --no-record;
+#                  both: each run measured recorded and not recorded, side by side
 #   BUILD_DIR=build-x                            build folder (default build)
 #   DISPLAY_NUM=N  the X display :N to start Xvfb on (default a random one from :90 to :189)
 #
@@ -26,6 +28,12 @@ scene=${SCENE:-prompt}
 [ "${ROUND:-0}" = 1 ] && scene=idle
 case "$scene" in prompt | idle | walk | lifts) ;; *)
   echo "unknown SCENE $scene (prompt, idle, walk, lifts)" >&2
+  exit 2
+  ;;
+esac
+record=${RECORD:-on}
+case "$record" in on | off | both) ;; *)
+  echo "unknown RECORD $record (on, off, both)" >&2
   exit 2
   ;;
 esac
@@ -81,8 +89,11 @@ measure_once() {
   sleep 1
   export DISPLAY=$display
   # The dummy audio driver keeps the sound thread running as it would with a sound card.
-  (cd "$build" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$config exec ./botlab) \
-    >/dev/null 2>&1 &
+  # The session's recording goes to the run's own folder (or nowhere, with --no-record).
+  local recording=(--record "$config/session.rec")
+  [ "$1" = off ] && recording=(--no-record)
+  (cd "$build" && SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} XDG_CONFIG_HOME=$config \
+    exec ./botlab "${recording[@]}") >/dev/null 2>&1 &
   game=$!
   local wait=${settle:-30}
   if [ "$scene" != prompt ]; then
@@ -122,19 +133,26 @@ measure_once() {
 }
 
 config=$(mktemp -d)  # remembered settings start afresh for every run
-results=()
+modes=("$record")
+[ "$record" = both ] && modes=(on off)
+declare -A results
 for ((run = 1; run <= runs; ++run)); do
-  rm -rf "${config:?}"/*
-  line=$(measure_once)
-  results+=("$line")
-  read -r whole main peak <<<"$line"
-  echo "run $run, $scene: whole process $whole % of one core, main thread $main %, peak $peak MiB"
+  for mode in "${modes[@]}"; do
+    rm -rf "${config:?}"/*
+    line=$(measure_once "$mode")
+    results[$mode]+="$line"$'\n'
+    read -r whole main peak <<<"$line"
+    echo "run $run, $scene, recording $mode: whole process $whole % of one core, main thread $main %, peak $peak MiB"
+  done
 done
 rm -rf "$config"
 if [ "$runs" -gt 1 ]; then
   median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-  whole=$(printf '%s\n' "${results[@]}" | awk '{ print $1 }' | median)
-  main=$(printf '%s\n' "${results[@]}" | awk '{ print $2 }' | median)
-  peak=$(printf '%s\n' "${results[@]}" | awk '{ print $3 }' | median)
-  echo "median of $runs, $scene: whole process $whole % of one core, main thread $main %, peak $peak MiB"
+  for mode in "${modes[@]}"; do
+    lines=$(printf '%s' "${results[$mode]}")
+    whole=$(awk '{ print $1 }' <<<"$lines" | median)
+    main=$(awk '{ print $2 }' <<<"$lines" | median)
+    peak=$(awk '{ print $3 }' <<<"$lines" | median)
+    echo "median of $runs, $scene, recording $mode: whole process $whole % of one core, main thread $main %, peak $peak MiB"
+  done
 fi
