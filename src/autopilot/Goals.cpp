@@ -501,10 +501,10 @@ bool Goals::RepairCar(Look& look, Plan& plan) {
 }
 
 bool Goals::FetchBattery(Look& look, Plan& plan) {
-  // At the stock, take more than one: with the car broken every trip costs much more, so
-  // stock up to three (a hand left free for a box).
-  const bool stockUp = Broken(cells::kElevator) && look.charge < 3 * look.full &&
-                       Batteries() + G.BoxesCarried < kHands - 1;
+  // At the stock, take more than one, up to three (a hand left free for a box): every trip
+  // to the stock costs time and charge (with the car broken much more), and the Rover
+  // wastes the stock's batteries whenever it bumps into it.
+  const bool stockUp = look.charge < 3 * look.full && Batteries() + G.BoxesCarried < kHands - 1;
   if (!(look.charge < look.full ||
         (goal_ == "battery" && look.charge < look.full + 50 && G.FullBatteries < 2) ||
         (goal_ == "battery" && stockUp) || (goal_ == "battery" && G.PlayerRow < kGroundRow)))
