@@ -107,15 +107,20 @@ export async function pauseChecks(t, page) {
 const kPhone = { width: 390, height: 844, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const kPhoneSideways = { width: 844, height: 390, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 const kTablet = { width: 820, height: 1180, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
+const kSmallSideways = { width: 667, height: 375, isMobile: true, hasTouch: true, deviceScaleFactor: 1 };
 
 // Every touch key inside the window, clear of the picture and of each other, big enough for
 // a thumb; the picture whole; nothing to scroll.
 async function layoutOf(page) {
   return page.evaluate(() => {
     const box = (e) => { const r = e.getBoundingClientRect(); return { x0: r.left, y0: r.top, x1: r.right, y1: r.bottom }; };
+    const shown = (e) => e.getBoundingClientRect().width > 0;
     return {
       picture: box(document.getElementById("canvas")),
-      keys: [...document.querySelectorAll(".pad button")].map((b) => ({ name: b.textContent, ...box(b) })),
+      keys: [...document.querySelectorAll(".pad button")].map((b) => ({
+        name: b.textContent, right: !!b.closest("#pad-right"), touchAction: getComputedStyle(b).touchAction,
+        ...box(b) })),
+      labels: [...document.querySelectorAll(".pad .label")].filter(shown).map((e) => ({ name: e.textContent, ...box(e) })),
       scroll: [document.documentElement.scrollWidth, document.documentElement.scrollHeight],
       window: [innerWidth, innerHeight],
       touchAction: getComputedStyle(document.body).touchAction,
@@ -124,34 +129,58 @@ async function layoutOf(page) {
   });
 }
 
-function checkLayout(what, l, smallest) {
+// Every key of the game a player needs, and the page's own: Pause, Help and Full screen.
+const kTouchKeys = ["\u2191", "\u2190", "\u2193", "\u2192", "Tab", "\u21e7Tab", "Esc", "Pause", "Help", "Full",
+                    ..."0123456789ABCDEFGHI", "Y", "N", "W", "E", "H", "R", "Enter"];
+
+// `want`: the smallest key side, the smallest width of the right-hand keys, the picture's
+// smallest width and height, and whether the group labels show.
+function checkLayout(what, l, want) {
   const overlap = (a, b) => a.x0 < b.x1 - 0.5 && b.x0 < a.x1 - 0.5 && a.y0 < b.y1 - 0.5 && b.y0 < a.y1 - 0.5;
   const inside = (a) => a.x0 >= -0.5 && a.y0 >= -0.5 && a.x1 <= l.window[0] + 0.5 && a.y1 <= l.window[1] + 0.5;
-  check(l.keys.length >= 33, `${what}: ${l.keys.length} touch keys`);
-  check(inside(l.picture) && l.picture.x1 - l.picture.x0 >= 300, `${what}: the picture does not fit`);
+  const names = new Set(l.keys.map((k) => k.name));
+  const lacking = kTouchKeys.filter((k) => !names.has(k));
+  check(lacking.length === 0, `${what}: no touch key ${lacking.join(" ")}`);
+  const [w, h] = [l.picture.x1 - l.picture.x0, l.picture.y1 - l.picture.y0];
+  check(inside(l.picture) && w >= want.pictureW - 0.5 && h >= want.pictureH - 0.5,
+        `${what}: the picture is ${w.toFixed(0)}x${h.toFixed(0)}, not ${want.pictureW}x${want.pictureH}, or off the screen`);
   check(l.scroll[0] <= l.window[0] && l.scroll[1] <= l.window[1], `${what}: the page scrolls`);
-  check(l.touchAction === "none" && l.select === "none", `${what}: touch-action ${l.touchAction}, ` +
+  // Zoom stays the player's, but not from a thumb on the keys.
+  check(l.touchAction !== "none" && l.select === "none", `${what}: the page's touch-action ${l.touchAction}, ` +
         `user-select ${l.select}`);
+  const keyHeight = Math.min(...l.keys.map((k) => k.y1 - k.y0));
   for (const [i, k] of l.keys.entries()) {
+    check(k.touchAction === "none", `${what}: key ${k.name} has touch-action ${k.touchAction}`);
     check(inside(k), `${what}: key ${k.name} is off the screen`);
     check(!overlap(k, l.picture), `${what}: key ${k.name} covers the picture`);
-    check(k.x1 - k.x0 >= smallest && k.y1 - k.y0 >= smallest,
-          `${what}: key ${k.name} is ${(k.x1 - k.x0).toFixed(0)}x${(k.y1 - k.y0).toFixed(0)} px`);
+    const [kw, kh] = [k.x1 - k.x0, k.y1 - k.y0];
+    check(kw >= want.key && kh >= want.key && (!k.right || kw >= want.rightW),
+          `${what}: key ${k.name} is ${kw.toFixed(0)}x${kh.toFixed(0)} px`);
     for (const other of l.keys.slice(i + 1)) check(!overlap(k, other), `${what}: keys ${k.name} and ${other.name} overlap`);
+  }
+  check(want.labels ? l.labels.length > 0 : l.labels.length === 0,
+        `${what}: ${l.labels.length ? "" : "no "}group labels show`);
+  for (const label of l.labels) {
+    check(label.y1 - label.y0 < keyHeight / 2, `${what}: the label ${label.name} is ` +
+          `${(label.y1 - label.y0).toFixed(0)} px high, the keys ${keyHeight.toFixed(0)}`);
+    for (const k of l.keys) check(!overlap(label, k), `${what}: the label ${label.name} covers key ${k.name}`);
   }
 }
 
-// The keys as laid out for a phone held upright and sideways, and a tablet.
+// The keys as laid out for a phone held upright and sideways (a large one and a small one),
+// and a tablet. Sideways the picture takes the whole height.
 export async function touchLayouts(t) {
-  for (const [what, viewport, name] of [["phone upright", kPhone, "web-phone.png"],
-                                         ["phone sideways", kPhoneSideways, "web-phone-sideways.png"],
-                                         ["tablet", kTablet, "web-tablet.png"]]) {
+  for (const [what, viewport, name, want] of [
+    ["phone upright", kPhone, "web-phone.png", { key: 40, rightW: 44, pictureW: 390, pictureH: 292, labels: true }],
+    ["phone sideways", kPhoneSideways, "web-phone-sideways.png", { key: 40, rightW: 44, pictureW: 520, pictureH: 390, labels: false }],
+    ["small phone sideways", kSmallSideways, null, { key: 40, rightW: 44, pictureW: 360, pictureH: 270, labels: false }],
+    ["tablet", kTablet, "web-tablet.png", { key: 40, rightW: 44, pictureW: 820, pictureH: 615, labels: true }]]) {
     const { page, context } = await freshPage(t, viewport);
     await page.goto(t.url, { waitUntil: "load" });
     await started(page);
     await sleep(300);
-    checkLayout(what, await layoutOf(page), 28);
-    if (t.shots) {
+    checkLayout(what, await layoutOf(page), want);
+    if (t.shots && name) {
       // The picture in a round: "N" answers the sound question once it is asked (the
       // play-field's elevator shaft, a tall dark blue column, then fills the picture).
       const inRound = () => page.evaluate(() => {
@@ -192,10 +221,132 @@ export async function touchLayouts(t) {
   }
 }
 
+// The page's own touch keys on a phone: Pause pauses and goes on, Help shows the help with
+// the game waiting behind it until "Back to the game" (or Esc). A pinch on the picture
+// zooms the page; on the keys it does nothing.
+export async function touchPageKeys(t) {
+  const { page, context } = await freshPage(t, kPhoneSideways);
+  await page.goto(t.url, { waitUntil: "load" });
+  await started(page);
+  const tap = async (label) => {
+    const at = await keyCentre(page, label);
+    const finger = await page.touchscreen.touchStart(at.x, at.y);
+    await sleep(60);
+    await finger.end();
+    await sleep(300);
+  };
+  const state = () => page.evaluate(() => ({
+    paused: !document.getElementById("paused").hidden,
+    how: document.getElementById("paused-how").textContent,
+    help: !document.getElementById("help").hidden,
+    clock: Module._BotlabClock(),
+  }));
+  const stands = async (what) => {
+    const a = await state();
+    await sleep(1000);
+    const b = await state();
+    check(Math.abs(b.clock - a.clock) < 1e-6, `${what}: the game's clock went on ${(b.clock - a.clock).toFixed(3)} s`);
+    return b;
+  };
+  const goesOn = async (what) => {
+    const a = await state();
+    await sleep(1000);
+    const b = await state();
+    check(!b.paused && !b.help && b.clock - a.clock > 0.8, `${what}: ${JSON.stringify(b)}`);
+  };
+  await goesOn("before the Pause key");
+  await tap("Pause");
+  const paused = await stands("the Pause key tapped");
+  check(paused.paused && /tap Pause/.test(paused.how), `the Pause key: ${JSON.stringify(paused)}`);
+  await tap("Pause");
+  await goesOn("the Pause key tapped again");
+
+  for (const close of ["button", "Escape"]) {
+    await tap("Help");
+    const help = await stands("the help shown");
+    const text = await page.evaluate(() => document.getElementById("help").innerText);
+    check(help.help && /How to play[\s\S]*elevator[\s\S]*Pause/.test(text), `the help key shows ${JSON.stringify(text)}`);
+    if (close === "button") {
+      await shot(t, page, "web-help.png");
+      const at = await page.evaluate(() => {
+        const r = document.getElementById("help-close").getBoundingClientRect();
+        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+      });
+      const finger = await page.touchscreen.touchStart(at.x, at.y);
+      await finger.end();
+    } else {
+      await page.keyboard.press("Escape");
+    }
+    await sleep(300);
+    await goesOn(`the help put away by ${close}`);
+  }
+
+  // Pinches, two fingers moving apart up and down: on the keys (the elevator's column) the
+  // page stays at its scale, on the picture it zooms.
+  const cdp = await page.createCDPSession();
+  const scaleAfterPinch = async (x, y) => {
+    const fingers = (d) => [{ x, y: y - d, id: 1 }, { x, y: y + d, id: 2 }];
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: fingers(10) });
+    for (let d = 12; d <= 90; d += 6) {
+      await cdp.send("Input.dispatchTouchEvent", { type: "touchMove", touchPoints: fingers(d) });
+      await sleep(16);
+    }
+    await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+    await sleep(500);
+    return page.evaluate(() => visualViewport.scale);
+  };
+  const key = await keyCentre(page, "2");
+  const onKeys = await scaleAfterPinch(key.x, key.y);
+  check(Math.abs(onKeys - 1) < 1e-3, `a pinch on the keys zoomed the page to ${onKeys}`);
+  const picture = await page.evaluate(() => {
+    const r = document.getElementById("canvas").getBoundingClientRect();
+    return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
+  });
+  const onPicture = await scaleAfterPinch(picture.x, picture.y);
+  check(onPicture > 1.2, `a pinch on the picture left the page at ${onPicture}`);
+  await context.close();
+}
+
+// The page through an accessibility checker (axe-core): no violation on a phone upright and
+// sideways and on a computer, with a note shown, the help open and the game paused.
+export async function accessibilityChecks(t) {
+  const axe = fs.readFileSync(path.join(t.repo, "tests/web/node_modules/axe-core/axe.min.js"), "utf8");
+  const found = [];
+  const audit = async (page, what) => {
+    await page.addScriptTag({ content: axe });
+    const violations = await page.evaluate(async () => (await window.axe.run()).violations.map(
+        (v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(" ")).join(", ")}`));
+    found.push(...violations.map((v) => `${what}: ${v}`));
+  };
+  for (const [what, viewport] of [["phone upright", kPhone], ["phone sideways", kPhoneSideways],
+                                  ["a computer", { width: 1280, height: 800 }]]) {
+    const { page, context } = await freshPage(t, viewport);
+    await page.goto(t.root + "?seed=banana", { waitUntil: "load" });
+    await started(page);
+    await sleep(300);
+    await audit(page, `${what}, a note shown`);
+    await page.evaluate(() => document.querySelector('[data-page="help"]').click());
+    await sleep(300);
+    await audit(page, `${what}, the help open`);
+    await page.keyboard.press("Escape");
+    await page.keyboard.press("Pause");
+    await sleep(300);
+    await audit(page, `${what}, paused`);
+    // The description of the picture is read once: with the picture, and nowhere else.
+    const about = await page.evaluate(() => {
+      const p = document.getElementById("about");
+      return { hidden: p.hidden, described: document.getElementById("canvas").getAttribute("aria-describedby") };
+    });
+    check(about.hidden && about.described === "about", `${what}: the picture's description ${JSON.stringify(about)}`);
+    await context.close();
+  }
+  check(found.length === 0, "the accessibility checker found:\n    " + found.join("\n    "));
+}
+
 // The centre of the touch key labelled `label` (the first of its name).
 async function keyCentre(page, label, shift = false) {
   const c = await page.evaluate((label, shift) => {
-    const b = [...document.querySelectorAll(".pad button[data-code]")].find(
+    const b = [...document.querySelectorAll(".pad button")].find(
         (e) => e.textContent === label && !!e.dataset.shift === shift);
     const r = b.getBoundingClientRect();
     return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
@@ -342,6 +493,8 @@ export async function failureMessages(t) {
   ];
   for (const [what, how, pattern] of cases) {
     const { page, context } = await freshPage(t, undefined, null);
+    const asked = [];
+    page.on("request", (r) => asked.push(new URL(r.url()).pathname));
     if (how.before) await page.evaluateOnNewDocument(how.before);
     if (how.serve) {
       await page.setRequestInterception(true);
@@ -354,7 +507,13 @@ export async function failureMessages(t) {
     }
     await page.goto(t.url, { waitUntil: "load" });
     await waitForMessage(page, what, pattern);
-    if (what === "no WebAssembly") await shot(t, page, "web-no-webassembly.png");
+    if (what === "no WebAssembly") {
+      await shot(t, page, "web-no-webassembly.png");
+      // A browser that cannot run the game fetches none of it.
+      await sleep(500);
+      const needless = asked.filter((p) => /\.(wasm|js)$/.test(p));
+      check(needless.length === 0, `without WebAssembly the page fetched ${needless.join(" ")}`);
+    }
     await context.close();
   }
   // A file opened from the disk.
@@ -418,7 +577,9 @@ function readWav(file) {
 }
 
 // Listens to the page's speaker node: every sample it sends, with the audio time of each
-// block, and the pairing of audio and page time to place them.
+// block, and pairings of audio and page time to place them. The speaker sleeps between tones
+// (its context suspended, its time standing), so the pairings are taken every few ms: each
+// stretch the context ran is placed by its own.
 async function tapSpeaker(page) {
   await page.evaluate(async () => {
     const code = `class Tap extends AudioWorkletProcessor {
@@ -441,27 +602,63 @@ async function tapSpeaker(page) {
     tap.port.onmessage = (e) => window.recorded.push(e.data);
     window.botlab.audioNode.connect(tap);
     tap.connect(ctx.destination);
+    // The audio time leaving the device, and the page's time then, each time it moves on.
+    window.stamps = [];
+    setInterval(() => {
+      const { contextTime: c, performanceTime: p } = ctx.getOutputTimestamp();
+      const last = window.stamps[window.stamps.length - 1];
+      if (c > 0 && (!last || c > last.c)) window.stamps.push({ c, p });
+    }, 3);
+    window.sleeps = 0;
+    const suspend = ctx.suspend.bind(ctx);
+    ctx.suspend = () => { window.sleeps++; return suspend(); };
   });
 }
 
+// The recording so far, on the page's clock: the samples of each stretch the context ran at
+// the page's time they left the device, silence where it slept. `start` and `stamp` place
+// sample i at page time stamp.performanceTime + (start + i / rate - stamp.contextTime) s.
 async function takeRecording(page) {
-  const { chunks, rate, stamp } = await page.evaluate(() => ({
+  const { chunks, rate, stamps } = await page.evaluate(() => ({
     chunks: window.recorded.splice(0).map(({ t, x }) => ({ t, x: Array.from(x) })),
     rate: window.botlab.audio.sampleRate,
-    stamp: window.botlab.audio.getOutputTimestamp(),
+    stamps: window.stamps,
   }));
-  const total = chunks.reduce((n, c) => n + c.x.length, 0);
-  const x = new Float32Array(total);
-  let at = 0;
+  check(stamps.length >= 2, "no pairing of the audio and the page's clocks");
   for (const [i, c] of chunks.entries()) {
     if (i > 0) {
       const expected = chunks[i - 1].t + chunks[i - 1].x.length / rate;
       check(Math.abs(c.t - expected) < 1 / rate, `the recording has a gap at ${c.t.toFixed(3)} s`);
     }
-    x.set(c.x, at);
-    at += c.x.length;
   }
-  return { x, rate, start: chunks.length ? chunks[0].t : 0, stamp };
+  // Audio time c left the device at the page's time of the first pairing after it, less the
+  // audio time between them: the stretch it ran in ran on to that pairing.
+  let k = 0;
+  const pageTimeOf = (c) => {
+    while (k < stamps.length - 1 && stamps[k].c <= c) k++;
+    return stamps[k].p - (stamps[k].c - c) * 1000;
+  };
+  const kBlock = 128;
+  const blocks = [];
+  for (const chunk of chunks) {
+    for (let j = 0; j < chunk.x.length; j += kBlock) {
+      blocks.push({ p: pageTimeOf(chunk.t + j / rate), x: chunk.x.slice(j, j + kBlock) });
+    }
+  }
+  const p0 = blocks.length ? blocks[0].p : 0;
+  const places = [];
+  let next = 0;
+  for (const b of blocks) {
+    const at = Math.round(((b.p - p0) / 1000) * rate);
+    // Within a stretch the blocks follow one another; a block 5 ms past its turn comes after
+    // a sleep.
+    next = at - next > 0.005 * rate ? at : next;
+    places.push(next);
+    next += b.x.length;
+  }
+  const x = new Float32Array(next);
+  blocks.forEach((b, i) => x.set(b.x, places[i]));
+  return { x, rate, start: 0, stamp: { contextTime: 0, performanceTime: p0 } };
 }
 
 // Mean absolute level over blocks of `block` samples.
@@ -639,6 +836,7 @@ export async function soundChecks(t) {
     };
   });
   await takeRecording(page);  // from here on
+  const sleepsBefore = await page.evaluate(() => window.sleeps);
   // Each lift key at the simulator's moment for it on the game's clock (the page's title and
   // round opening take the simulator's times, give or take the page's waits).
   for (const [i, at] of simKeys.slice(1).entries()) {
@@ -647,7 +845,8 @@ export async function soundChecks(t) {
     await page.keyboard.press(`Key${"ABCDEFGHI"[i % 9]}`);
   }
   await sleep(1000);
-  const { keyTimes, toneTimes } = await page.evaluate(() => ({ keyTimes: window.keyTimes, toneTimes: window.toneTimes }));
+  const { keyTimes, toneTimes, sleeps } = await page.evaluate(() => ({
+    keyTimes: window.keyTimes, toneTimes: window.toneTimes, sleeps: window.sleeps }));
   const after = await takeRecording(page);
   const perfOf = (i) => after.stamp.performanceTime +
       (after.start + i / after.rate - after.stamp.contextTime) * 1000;
@@ -685,6 +884,14 @@ export async function soundChecks(t) {
   // processor) without failing a loaded machine's slow moment.
   check(keyToSound <= 100, `a key takes ${keyToSound.toFixed(0)} ms to its sound beyond the game's own time`);
   check(toneToSound <= 100, `a tone takes ${toneToSound.toFixed(0)} ms from the game to the speaker`);
+  // The keys were measured on a speaker asleep between the lifts' tones, which went to sleep
+  // again after the last of them.
+  check(sleeps - sleepsBefore >= keyed.length / 2,
+        `the speaker slept ${sleeps - sleepsBefore} times through ${keyed.length} lift keys met by silence`);
+  const slept = await page.waitForFunction(
+      () => window.botlab.quiet && window.botlab.audio.state === "suspended",
+      { timeout: 3000, polling: 50 }).then(() => true, () => false);
+  check(slept, "the speaker stayed awake through 3 s without a tone");
   await context.close();
 
   // Where no worklet can run, the script processor sounds instead.
@@ -782,8 +989,24 @@ export async function deployChecks(t) {
     await page.goto(server.url, { waitUntil: "load" });
     await started(page);
     await page.evaluate(() => navigator.serviceWorker.ready);
-    await page.waitForFunction(async () => (await (await caches.open("botlab")).keys()).length >= 10,
-                               { timeout: 20000 });
+    // Every file of the site is kept, each once.
+    const kept = () => page.evaluate(async () =>
+        (await (await caches.open("botlab")).keys()).map((r) => new URL(r.url).pathname + new URL(r.url).search).sort());
+    const wanted = ["/", ...site.filter((f) => f !== "index.html" && f !== "sw.js").map((f) => "/" + f)].sort();
+    const all = await page.waitForFunction(async (n) => (await (await caches.open("botlab")).keys()).length >= n,
+                                           { timeout: 20000 }, wanted.length).then(() => true, () => false);
+    check(all && JSON.stringify(await kept()) === JSON.stringify(wanted),
+          `the service worker keeps ${(await kept()).join(" ")}`);
+    // Pages of other seeds are the same page: none is kept again.
+    for (const query of ["?seed=7", "?seed=8&demo=1", "index.html?seed=9"]) {
+      await page.goto(server.url + query, { waitUntil: "load" });
+      await started(page);
+    }
+    await sleep(500);
+    check(JSON.stringify(await kept()) === JSON.stringify(wanted),
+          `after three seeds the service worker keeps ${(await kept()).join(" ")}`);
+    await page.goto(server.url, { waitUntil: "load" });
+    await started(page);
     // A rebuild: the next load has it.
     const marker = "<!-- rebuilt " + Date.now() + " -->";
     await sleep(1100);  // Last-Modified counts whole seconds
@@ -791,11 +1014,14 @@ export async function deployChecks(t) {
     await page.reload({ waitUntil: "load" });
     check((await page.content()).includes(marker.slice(5, -4)), "a reload after a rebuild showed the old page");
     await started(page);
-    // Offline: the server gone, the page still starts.
+    // Offline: the server gone, the page still starts, with a seed it never had too.
     await page.setOfflineMode(true);
     await page.reload({ waitUntil: "load" });
     await started(page);
     check((await messageOf(page)) === null, "offline, the page shows " + (await messageOf(page)));
+    await page.goto(server.url + "?seed=42", { waitUntil: "load" });
+    await started(page);
+    check((await messageOf(page)) === null, "offline with ?seed=42, the page shows " + (await messageOf(page)));
     await context.close();
   } finally {
     server.child.kill();
@@ -836,12 +1062,58 @@ async function compressedSite(t) {
 // Enter and Space, which the game does not get; a round in play asks before the page goes,
 // a page where no round has begun does not.
 export async function mannerChecks(t) {
+  // ?seed= as the game reads it (window.botlab.seed), and the note it leaves.
   {
     const { page, context } = await freshPage(t);
+    await page.goto(t.url, { waitUntil: "load" });
+    await started(page);
+    const cases = [["7", 7], ["007", 7], ["0", 0], ["00", 0], ["99", 99], ["099", 99], ["100", -1],
+                   ["-1", -1], ["7.0", -1], ["7e1", -1], [" 7", -1], ["", -1], ["banana", -1],
+                   ["\u0667", -1], ["9".repeat(400), -1]];
+    for (const [text, seed] of cases) {
+      const got = await page.evaluate((text) => {
+        document.getElementById("notice").hidden = true;
+        history.replaceState(null, "", "?seed=" + encodeURIComponent(text));
+        const seed = window.botlab.seed();
+        const notice = document.getElementById("notice");
+        return { seed, notice: notice.hidden ? null : notice.innerText };
+      }, text);
+      check(got.seed === seed, `?seed=${text.slice(0, 20)} is seed ${got.seed}, not ${seed}`);
+      check(seed >= 0 ? got.notice === null : /seed[\s\S]*random/.test(got.notice) && got.notice.length < 200,
+            `?seed=${text.slice(0, 20)} leaves the note ${JSON.stringify(got.notice)}`);
+    }
+    await context.close();
+  }
+  // A bad seed's note covers no control and no part of the picture, and its button puts it
+  // away: the picture then takes the room.
+  for (const viewport of [{ width: 1280, height: 800 }, kPhone, kPhoneSideways]) {
+    const { page, context } = await freshPage(t, viewport);
     await page.goto(t.root + "?seed=banana", { waitUntil: "load" });
     await started(page);
-    const notice = await page.evaluate(() => document.getElementById("notice").innerText);
-    check(/seed[\s\S]*banana[\s\S]*random/.test(notice), `a bad seed says ${JSON.stringify(notice)}`);
+    await sleep(300);
+    const where = () => page.evaluate(() => {
+      const box = (e) => { const r = e.getBoundingClientRect(); return { x0: r.left, y0: r.top, x1: r.right, y1: r.bottom }; };
+      const shown = (e) => e.getBoundingClientRect().width > 0;
+      const notice = document.getElementById("notice");
+      return {
+        notice: notice.hidden ? null : { text: notice.innerText, ...box(notice) },
+        picture: box(document.getElementById("canvas")),
+        controls: [...document.querySelectorAll("#controls, .pad button")].filter(shown).map(box),
+      };
+    });
+    const before = await where();
+    const size = viewport.isMobile ? `a phone ${viewport.width} px wide` : "a computer";
+    check(before.notice && /banana[\s\S]*random/.test(before.notice.text), `${size}: a bad seed says ${JSON.stringify(before.notice)}`);
+    const overlap = (a, b) => a.x0 < b.x1 - 0.5 && b.x0 < a.x1 - 0.5 && a.y0 < b.y1 - 0.5 && b.y0 < a.y1 - 0.5;
+    check(!overlap(before.notice, before.picture) && before.controls.every((c) => !overlap(before.notice, c)),
+          `${size}: the note covers the picture or a control`);
+    if (viewport === kPhoneSideways) await shot(t, page, "web-seed-note.png");
+    await page.click("#notice-close");
+    await sleep(300);
+    const after = await where();
+    check(after.notice === null, `${size}: the note's button left it shown`);
+    check(after.picture.y1 - after.picture.y0 >= before.picture.y1 - before.picture.y0,
+          `${size}: the picture shrank when the note went`);
     await context.close();
   }
   {

@@ -24,8 +24,8 @@ import { fileURLToPath } from "node:url";
 
 import { PNG } from "pngjs";
 
-import { deployChecks, failureMessages, freshPage, mannerChecks, pauseChecks, soundChecks,
-         touchAgainstKeys, touchLayouts } from "./checks.js";
+import { accessibilityChecks, deployChecks, failureMessages, freshPage, mannerChecks, pauseChecks,
+         soundChecks, touchAgainstKeys, touchLayouts, touchPageKeys } from "./checks.js";
 import { canvasFrame, launch, serve } from "./page.js";
 import { recordingChecks } from "./recording.js";
 
@@ -161,6 +161,13 @@ async function dataFileFault(t) {
   await page.goto(url, { waitUntil: "load" });
   // The text display blinks its cursor: a frame between blinks equals the simulator's.
   await waitForFrame(page, "the data-file error screen", 30, (f) => differences(f, screen) === 0);
+  // Above the game's screen, the page says what a player of a page can do about it.
+  const notice = await page.evaluate(() => {
+    const n = document.getElementById("notice");
+    return n.hidden ? null : n.innerText;
+  });
+  check(notice && /BOTLAB\.DAT[\s\S]*Reload the page/.test(notice), `the data-file error's note: ${JSON.stringify(notice)}`);
+  if (t.shots) await page.screenshot({ path: path.join(t.shots, "web-data-error.png") });
   await page.keyboard.press("Space");
   await page.waitForFunction(() => window.botlab.exitCode !== null, { timeout: 10000 });
   const code = await page.evaluate(() => window.botlab.exitCode);
@@ -203,8 +210,6 @@ async function demoHandover(t, prompt, promptCells) {
 }
 
 // The page's HTML through the Nu Html Checker (npm's vnu-jar, on the system's Java): no error.
-// Its one warning is meant: the viewport does not zoom, so that a thumb on the touch keys
-// never zooms the page.
 function validateHtml() {
   const jar = path.join(repo, "tests/web/node_modules/vnu-jar/build/dist/vnu.jar");
   const page = path.join(webDir, "index.html");
@@ -398,6 +403,7 @@ async function main() {
     await dataFileFault(t);
     await demoHandover(t, prompt, promptCells);
     for (const [name, checks] of [["touch layouts", touchLayouts], ["touch against keys", touchAgainstKeys],
+                                  ["the page's touch keys", touchPageKeys], ["accessibility", accessibilityChecks],
                                   ["failure messages", failureMessages], ["sound", soundChecks],
                                   ["the deployed site", deployChecks], ["manners", mannerChecks],
                                   ["recording", recordingChecks]]) {

@@ -118,6 +118,13 @@ EMSCRIPTEN_KEEPALIVE double BotlabClock() { return gHost != nullptr ? gHost->Now
 EMSCRIPTEN_KEEPALIVE void BotlabAway(int away) {
   if (gHost != nullptr) gHost->SetAway(away != 0);
 }
+// The page's own Pause key, and its help shown or put away.
+EMSCRIPTEN_KEEPALIVE void BotlabTogglePause() {
+  if (gHost != nullptr) gHost->TogglePause();
+}
+EMSCRIPTEN_KEEPALIVE void BotlabHelp(int shown) {
+  if (gHost != nullptr) gHost->SetHelpShown(shown != 0);
+}
 }
 
 WebHost::WebHost(int seed)
@@ -209,7 +216,9 @@ bool WebHost::KeyDown(const DomKey& key, bool autoRepeat) {
     if (!autoRepeat) PageToggleFullScreen();
     return true;
   }
-  if (key.code == "Pause") {
+  // Pause, and P where a keyboard has no Pause key (P is no key of the game).
+  const bool plain = !key.ctrl && !key.alt && !key.meta;
+  if (key.code == "Pause" || (key.code == "KeyP" && plain)) {
     if (!autoRepeat) TogglePause();
     return true;
   }
@@ -264,6 +273,11 @@ void WebHost::SetAway(bool away) {
 
 void WebHost::TogglePause() {
   playerPaused_ = !playerPaused_;
+  SyncPause();
+}
+
+void WebHost::SetHelpShown(bool shown) {
+  helpShown_ = shown;
   SyncPause();
 }
 

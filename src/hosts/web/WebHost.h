@@ -70,8 +70,10 @@ class WebHost : public Host, private WaitingHost {
   void TouchUp(const std::string& code);
   // The page was hidden or lost the focus (`away`), or came back.
   void SetAway(bool away);
-  // The player's own pause (the Pause key, the page's pause key) goes on or off.
+  // The player's own pause (the Pause key, P, the page's Pause key) goes on or off.
   void TogglePause();
+  // The page's help is shown (the game waits behind it) or put away.
+  void SetHelpShown(bool shown);
 
   // The page's sound: the worklet takes the tone events as they come (SpeakerStarted), the
   // fallback node asks for samples (StartAudio, then RenderAudio returns where they are).
@@ -93,6 +95,7 @@ class WebHost : public Host, private WaitingHost {
   PausableClock clock_;
   bool away_ = false;
   bool playerPaused_ = false;
+  bool helpShown_ = false;
 
   // Presentation.
   std::uint64_t shownGeneration_ = 0;
@@ -116,7 +119,7 @@ class WebHost : public Host, private WaitingHost {
   double GameSeconds() override { return Now(); }
   double Tend() override;
   double NextWake(double now) const override;
-  bool Paused() const override { return away_ || playerPaused_; }
+  bool Paused() const override { return away_ || playerPaused_ || helpShown_; }
   void Sleep(double seconds) override;
 
   void SyncPause();
