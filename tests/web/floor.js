@@ -5,7 +5,8 @@
 // showed (its changed rows). Then floor.html replays that record in a fresh browser: the same
 // wakes with the same pictures on a canvas like the page's, the same wakes alone, and a blank
 // page. Each is the processor time of the whole browser (every process, from /proc), as a
-// share of a core. Rounds take turns, so that a noisy machine weighs on each alike; the last
+// share of a core. Each round also plays the game's page with the question answered "y" (the
+// round's sound on), against the same round without sound. Rounds take turns, so that a noisy machine weighs on each alike; the last
 // lines give the medians.
 //   npm --prefix tests/web run floor [-- ROUNDS [MEASURE]]     (defaults 3 and 30)
 // BOTLAB_WEB_DIR as for the measure; BOTLAB_WEB_PORT N serves the site on N and floor.html on
@@ -32,7 +33,7 @@ async function cpuOver(chromium, seconds, start = async () => {}) {
 }
 
 // The game's page through its idle round: its cost, and the record of its wakes and pictures.
-async function gamePage(url) {
+async function gamePage(url, answer = "KeyN") {
   const chromium = await launch();
   try {
     const page = await chromium.browser.newPage();
@@ -55,7 +56,7 @@ async function gamePage(url) {
         return show.apply(this, arguments);
       };
     });
-    await page.keyboard.press("KeyN");
+    await page.keyboard.press(answer);
     await sleep(15000);
     const cost = await cpuOver(chromium, measureSeconds,
                                () => page.evaluate(() => { window.floorRecord.on = true; }));
@@ -95,7 +96,8 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 const percent = (x) => x.toFixed(2) + " %";
-const kinds = ["game's page", "same pictures and wakes, no game", "same wakes alone", "blank page"];
+const kinds = ["game's page", "same pictures and wakes, no game", "same wakes alone", "blank page",
+               "game's page, sound on"];
 const costs = new Map(kinds.map((k) => [k, []]));
 
 const port = Number(process.env.BOTLAB_WEB_PORT || 0);
@@ -112,6 +114,7 @@ try {
     costs.get(kinds[1]).push(await barePage(floorUrl, log, "pictures"));
     costs.get(kinds[2]).push(await barePage(floorUrl, log, "wakes"));
     costs.get(kinds[3]).push(await barePage(floorUrl, log, "blank"));
+    costs.get(kinds[4]).push((await gamePage(url, "KeyY")).cost);
     console.log("  " + kinds.map((k) => `${k} ${percent(costs.get(k).at(-1).total)}`).join("; "));
   }
 } finally {
@@ -132,3 +135,6 @@ for (const kind of kinds) {
   console.log("  by process: " + byKind.map(([k, x]) => `${k} ${percent(x)}`).join(", "));
   console.log("  busiest threads: " + byThread.map(([k, x]) => `${k} ${percent(x)}`).join(", "));
 }
+const off = median(costs.get(kinds[0]).map((r) => r.total));
+const on = median(costs.get(kinds[4]).map((r) => r.total));
+console.log(`sound on against sound off: ${(on / off).toFixed(2)} times`);

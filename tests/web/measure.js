@@ -5,7 +5,9 @@
 // and the bytes transferred. Each load has a fresh profile's empty cache. Then, on one more
 // load, the page's main-thread busy time while the game waits at the sound question, and the
 // processor time of the whole browser (every process of it, from /proc) through an idle
-// round of seed 3: the sound question answered, then no key for MEASURE seconds.
+// round of seed 3: the sound question answered "n", then no key for MEASURE seconds; then the
+// same in a fresh browser with the question answered "y", the round's sound on (the Rover's
+// rides still sound now and then), and the two set side by side.
 //   npm --prefix tests/web run measure [-- LOADS [MEASURE]]
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -17,12 +19,24 @@ const webDir = path.resolve(repo, process.env.BOTLAB_WEB_DIR || "build-web/site"
 const loads = Number(process.argv[2] || 9);
 const measureSeconds = Number(process.argv[3] || 30);
 
+// The round after `answer` to the sound question: its opening, then MEASURE seconds with no
+// key, as the share of a core the whole browser used.
+async function idleRound(chromium, page, answer) {
+  await page.keyboard.press(answer);
+  await new Promise((r) => setTimeout(r, 15000));
+  const pid = chromium.browser.process().pid;
+  const cpuBefore = treeCpu(pid);
+  const roundStart = Date.now();
+  await new Promise((r) => setTimeout(r, measureSeconds * 1000));
+  return shares(cpuBefore, treeCpu(pid), (Date.now() - roundStart) / 1000);
+}
+
 const { server, sent, url } = await serve(webDir, Number(process.env.BOTLAB_WEB_PORT || 0));
 const times = [];
 const runtimes = [];  // when the game's runtime was up (its WebAssembly instantiated)
 let bytes = 0;
 let idle = 0;
-let round = null;
+const rounds = {};
 try {
   for (let i = 0; i < loads; i++) {
     const chromium = await launch();
@@ -51,16 +65,18 @@ try {
     await new Promise((r) => setTimeout(r, 10000));
     const busy = (await page.metrics()).TaskDuration - before;
     idle = (100 * busy) / ((Date.now() - start) / 1000);
-    // The round: "n" (no sound), its opening, then nothing.
-    await page.keyboard.press("KeyN");
-    await new Promise((r) => setTimeout(r, 15000));
-    const pid = chromium.browser.process().pid;
-    const cpuBefore = treeCpu(pid);
-    const roundStart = Date.now();
-    await new Promise((r) => setTimeout(r, measureSeconds * 1000));
-    round = shares(cpuBefore, treeCpu(pid), (Date.now() - roundStart) / 1000);
+    rounds.off = await idleRound(chromium, page, "KeyN");
   } finally {
     await chromium.close();
+  }
+  const withSound = await launch();
+  try {
+    const page = await withSound.browser.newPage();
+    await page.goto(url + "?seed=3", { waitUntil: "load" });
+    await new Promise((r) => setTimeout(r, 30000));
+    rounds.on = await idleRound(withSound, page, "KeyY");
+  } finally {
+    await withSound.close();
   }
 } finally {
   server.close();
@@ -73,7 +89,10 @@ console.log(`${loads} loads from 127.0.0.1, ${bytes} bytes each: load to first f
             `runtime up at median ${ms(runtimes.sort((a, b) => a - b)[Math.floor(runtimes.length / 2)])}`);
 console.log(`waiting at the sound question: the page's main thread busy ${idle.toFixed(2)} % of ` +
             "the time");
-console.log(`an idle round (${measureSeconds} s, no key): the whole browser used ` +
-            `${round.total.toFixed(2)} % of a core`);
-console.log(`  by process: ${round.kinds}`);
-console.log(`  busiest threads: ${round.threads}`);
+for (const [which, round] of [["sound off", rounds.off], ["sound on", rounds.on]]) {
+  console.log(`an idle round, ${which} (${measureSeconds} s, no key): the whole browser used ` +
+              `${round.total.toFixed(2)} % of a core`);
+  console.log(`  by process: ${round.kinds}`);
+  console.log(`  busiest threads: ${round.threads}`);
+}
+console.log(`sound on against sound off: ${(rounds.on.total / rounds.off.total).toFixed(2)} times`);
