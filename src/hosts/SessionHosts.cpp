@@ -191,9 +191,12 @@ std::int64_t ReplayHost::ClockTick() {
   // The host's own clock comes up to the recorded tick: a jump headless, a wait in the
   // window, which thereby plays the recording at its own pace.
   const double start = ClockTickStart(tick);
-  if (inner_.Now() < start) {
+  {
     const Inside inside(inside_);
-    inner_.WaitUntil(start, false);
+    if (inner_.Now() < start) inner_.WaitUntil(start, false);
+    // The host beneath sees the reading too (the window takes a screenshot asked for then);
+    // what it would answer is the recording's to say.
+    inner_.ClockTick();
   }
   ++reads_;
   return tick;

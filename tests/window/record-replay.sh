@@ -52,9 +52,10 @@ sleep 30    # the opening
 key F12
 # The player's keys: walking, the lifts, the elevator, a box taken and put down, the
 # Rover's pace; F1 and Pause now and then, a screenshot every few seconds.
-# Return answers " Build another" with yes when a round has ended.
+# W fits a part at the workbench (and answers its prompt), Return answers " Build another"
+# with yes when a round has ended.
 moves=(Right Right Right Left a 3 Left Left b Up Down Tab Right 0 c Right Right Left 7
-  shift+Tab d Left Up Right Down e 5 Right Left f Return)
+  shift+Tab d Left Up Right Down w e 5 Right Left f Return)
 start=$SECONDS
 i=0
 while [ $((SECONDS - start)) -lt "$seconds" ]; do
