@@ -686,6 +686,14 @@ std::string Goals::GoThere(Look& look, Plan& plan) {
     if (std::string key = NoWayThere(look, plan); !key.empty()) return key;
     if (!look.search.FirstMoves(plan.row, plan.col, first, second, hasSecond)) return Wait(0.5);
   }
+  // Carrying boxes on the top floor, the Rover's own, on the way to the car: call it now
+  // rather than wait for it beside the shaft.
+  if (first.move == Move::Walk && G.PlayerRow == kTopRow && look.carried > 0 && !CarBusy() &&
+      !CarIdleAt(G.PlayerRow) && G.PlayerCarState == kCarAway && G.RoverCarState == kCarAway &&
+      look.search.IntoCarOnTheWay(plan.row, plan.col, G.PlayerRow)) {
+    carCall_ = FloorOfRow(G.PlayerRow);
+    return DigitKey(carCall_);
+  }
   switch (first.move) {
     case Move::Walk:
       // A step towards a Rover coming this way would meet it: let it pass or turn first.

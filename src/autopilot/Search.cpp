@@ -205,6 +205,18 @@ bool Search::FirstMoves(int row, int col, Edge& first, Edge& second, bool& hasSe
   return moves > 0;
 }
 
+bool Search::IntoCarOnTheWay(int row, int col, int onRow) const {
+  for (std::size_t guard = 0;
+       Dist(row, col) > 0 && Dist(row, col) < kFar && guard < static_cast<std::size_t>(kCells);
+       ++guard) {
+    const Edge& e = via_[At(row)][At(col)];
+    if (e.move == Move::IntoCar && e.row == onRow) return true;
+    const auto [r, c] = from_[At(row)][At(col)];
+    row = r, col = c;
+  }
+  return false;
+}
+
 int Search::BoxesOnTheWay(int row, int col) const {
   int boxes = 0;
   for (std::size_t guard = 0;

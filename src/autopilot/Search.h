@@ -102,6 +102,8 @@ class Search {
   // The first two moves of the shortest way from the last run's start to (row, col); false
   // when there is none.
   bool FirstMoves(int row, int col, Edge& first, Edge& second, bool& hasSecond) const;
+  // Whether the shortest way to (row, col) steps into the car on floor row `onRow`.
+  bool IntoCarOnTheWay(int row, int col, int onRow) const;
   // How many boxes lie on the live map on the shortest way to (row, col): each takes a hand
   // when met.
   int BoxesOnTheWay(int row, int col) const;

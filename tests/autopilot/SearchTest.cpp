@@ -207,6 +207,10 @@ TEST_F(SearchTest, TheFirstTwoMovesOfAWayIntoTheCar) {
   EXPECT_FALSE(hasSecond);
   // Where the player stands there is no move at all.
   EXPECT_FALSE(search.FirstMoves(kGroundRow, 47, first, second, hasSecond));
+  // A floor up: into the car on this floor, not on that one; along the floor: not at all.
+  EXPECT_TRUE(search.IntoCarOnTheWay(kGroundRow - 2, 41, kGroundRow));
+  EXPECT_FALSE(search.IntoCarOnTheWay(kGroundRow - 2, 41, kGroundRow - 2));
+  EXPECT_FALSE(search.IntoCarOnTheWay(kGroundRow, 43, kGroundRow));
 }
 
 // The boxes counted on the way, the nearest box and its side, and the boxes left out or
