@@ -665,6 +665,10 @@ std::string Goals::NoWayThere(Look& look, Plan& plan) {
       }
     }
   }
+  // Every hand holding a box and no way on: a box put down out of the way frees a hand for
+  // the boxes in the way.
+  if (G.BoxesCarried == kHands && !plan.battery)
+    return PutTopBoxDown(look, plan, "put a box down to free a hand", false);
   if (!plan.battery || look.carried == 0) return Wait(0.5);
   const bool repair = look.anyBroken && look.charge > look.full;
   const int row = repair ? cells::kRepairFloor.row : cells::FittingRow(look.top);
