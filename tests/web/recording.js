@@ -5,7 +5,9 @@
 // botlab-sim --replay must end on the page's picture, pixel for pixel.
 //
 //   node recording.js  runs this check alone (the paths as for test.js);
-//   BOTLAB_WEB_RECORD_SECONDS sets how long the keys are played (20).
+//   BOTLAB_WEB_RECORD_SECONDS sets how long the keys are played (20);
+//   BOTLAB_WEB_RECORD_EVERY=S also pauses every S seconds of it, saves the recording there
+//   and holds its replay against the picture of that moment.
 import { spawnSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -43,11 +45,28 @@ export async function recordingChecks(t) {
   await page.keyboard.press("KeyN");   // no sound
   await sleep(30000);                  // the round's opening
   const moves = ["ArrowRight", "ArrowRight", "Digit3", "KeyA", "ArrowLeft", "ArrowLeft", "KeyB",
-                 "ArrowUp", "ArrowDown", "Tab", "ArrowRight", "Digit0", "KeyC", "ArrowLeft"];
+                 "ArrowUp", "ArrowDown", "Tab", "ArrowRight", "Digit0", "KeyC", "ArrowLeft", "KeyW",
+                 "Enter"];
+  const every = Number(process.env.BOTLAB_WEB_RECORD_EVERY || 0) * 1000;
+  const moments = [];  // [picture, recording] at each pause on the way
   const end = Date.now() + seconds * 1000;
+  let nextMoment = every > 0 ? Date.now() + every : Infinity;
   for (let i = 0; Date.now() < end; i++) {
     await page.keyboard.press(moves[i % moves.length]);
     await sleep(400);
+    if (Date.now() >= nextMoment) {
+      nextMoment += every;
+      await page.keyboard.press("Pause");
+      await sleep(1500);
+      const picture = await canvasFrame(page);
+      const text = await page.evaluate(() => {
+        window.botlab.lastRecording = null;
+        Module._BotlabSaveRecording();
+        return window.botlab.lastRecording;
+      });
+      moments.push([picture, text]);
+      await page.keyboard.press("Pause");
+    }
   }
   // Paused, the picture stands; both ways of saving give the recording of this moment.
   await page.keyboard.press("Pause");
@@ -74,22 +93,29 @@ export async function recordingChecks(t) {
   const lastPlayed = [...texts[0].matchAll(/\nc \d+ ([\d.]+)/g)].pop();
   console.log(`recording: ${texts[0].length} bytes for ${lastPlayed ? lastPlayed[1] : 0} s`);
 
-  // The simulator plays it to the page's picture.
-  const final = path.join(t.work, "recording-final.png");
-  const run = spawnSync(t.simPath, ["--data", t.dataDir, "--replay", path.join(downloads, names[0]),
-                                    "--final-shot", final], { encoding: "utf8" });
-  check(run.status === 0, `botlab-sim --replay ended with ${run.status}: ${run.stderr}`);
-  const png = PNG.sync.read(fs.readFileSync(final));
-  check(png.width === frame.width && png.height === frame.height, "the replay's picture's size");
-  let differ = 0;
-  for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
-    if (png.data[i] !== frame.rgb[j] || png.data[i + 1] !== frame.rgb[j + 1] ||
-        png.data[i + 2] !== frame.rgb[j + 2]) {
-      differ++;
+  // The simulator plays each to the page's picture of its moment.
+  moments.push([frame, texts[0]]);
+  for (const [k, [picture, text]] of moments.entries()) {
+    const file = path.join(t.work, `recording-${k}.rec`);
+    fs.writeFileSync(file, text);
+    const final = path.join(t.work, `recording-${k}.png`);
+    const run = spawnSync(t.simPath, ["--data", t.dataDir, "--replay", file, "--final-shot", final],
+                          { encoding: "utf8" });
+    check(run.status === 0, `botlab-sim --replay ended with ${run.status}: ${run.stderr}`);
+    const png = PNG.sync.read(fs.readFileSync(final));
+    check(png.width === picture.width && png.height === picture.height,
+          "the replay's picture's size");
+    let differ = 0;
+    for (let i = 0, j = 0; i < png.data.length; i += 4, j += 3) {
+      if (png.data[i] !== picture.rgb[j] || png.data[i + 1] !== picture.rgb[j + 1] ||
+          png.data[i + 2] !== picture.rgb[j + 2]) {
+        differ++;
+      }
     }
+    if (differ > 0 && t.shots) fs.copyFileSync(final, path.join(t.shots, `recording-${k}.png`));
+    check(differ === 0, `the replay of moment ${k} differs from the page's picture in ${differ} pixels`);
   }
-  if (differ > 0 && t.shots) fs.copyFileSync(final, path.join(t.shots, "recording-replayed.png"));
-  check(differ === 0, `the replay's last picture differs from the page's in ${differ} pixels`);
+  if (moments.length > 1) console.log(`recording: ${moments.length} moments replayed to the page's pictures`);
   await context.close();
 }
 
