@@ -1,11 +1,14 @@
 // The autopilot's goals on the test factory (the stock at the west end of the ground floor,
 // its rightmost battery at column 13; workbenches at column 61 of rows 19, 21 and 23; the
 // stock room's shelf at the top floor's west end), one decision at a time: how the hands
-// are counted for a battery, when a cycle is broken, the shelf's limit, and where a box put
-// aside may lie.
+// are counted for a battery, when a cycle is broken, the shelf's limit, where a box put
+// aside may lie, when the car is called from the top floor, a box put down with every hand
+// full, and a round given up after a long lead-in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "autopilot/Goals.h"
@@ -15,6 +18,7 @@
 #include "state/GameState.h"
 #include "support/CaseNames.h"
 #include "ui/MapCells.h"
+#include "ui/Ui.h"
 
 namespace {
 
@@ -250,5 +254,103 @@ INSTANTIATE_TEST_SUITE_P(
         ParkCase{17, 37, 35, false, true}, ParkCase{21, 45, 47, true, false},
         ParkCase{13, 45, 47, false, true}),
     ParkName);
+
+// ---- The car called from the top floor -----------------------------------------------------
+
+struct CarCallCase {
+  const char* name;
+  int row, col;       // the player's cell
+  std::string stack;  // what the player carries
+  int carFloor;       // where the car stands idle
+  std::string first;  // the first key
+};
+
+void PrintTo(const CarCallCase& c, std::ostream* os) { *os << c.name; }
+
+class CarCallTest : public GoalsTest, public ::testing::WithParamInterface<CarCallCase> {};
+
+// Carrying a box on the top floor, where the Rover goes about, with the way to its bench
+// leading into the car: the car is called from where the player stands (the top floor is
+// floor 9) instead of when the player reaches the shaft. Empty-handed, with the car already
+// there, or a floor lower, the player walks on.
+TEST_P(CarCallTest, CarryingABoxOnTheTopFloorTheCarIsCalledAtOnce) {
+  const CarCallCase& c = GetParam();
+  SetUpRound(c.row, c.col, c.stack, 300);
+  MoveCarTo(c.carFloor);
+  Goals goals;
+  goals.StartRound();
+  EXPECT_EQ(goals.Answer(Waiting::Loop), c.first) << DumpMap();
+  EXPECT_EQ(goals.CurrentGoal(), c.stack.empty() ? "box 4" : "bench " + c.stack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, CarCallTest,
+    ::testing::Values(CarCallCase{"CarryingABox", kTopRow, 55, "5", 0, "9"},
+                      CarCallCase{"EmptyHanded", kTopRow, 55, "", 0, "Left"},
+                      CarCallCase{"TheCarAlreadyThere", kTopRow, 55, "5", 9, "Left"},
+                      CarCallCase{"AFloorLower", kTopRow + 2, 33, "5", 0, "Right"}),
+    [](const ::testing::TestParamInfo<CarCallCase>& info) { return info.param.name; });
+
+// ---- Every hand holding a box and no way on --------------------------------------------------
+
+// Four boxes carried on the ground floor with a box lying between the player and the
+// bench: no hand is free to take it, so a box goes down out of the way (beside the player
+// it would lie between the shaft and the bench: to the west, past the shaft). With nothing
+// in the way the player goes to the bench.
+TEST_F(GoalsTest, EveryHandHoldingABoxAndNoWayOnABoxGoesDown) {
+  for (const auto& [boxInTheWay, goal, first] :
+       std::vector<std::tuple<bool, std::string, std::string>>{
+           {true, "put a box down to free a hand", "Left"}, {false, "bench 8", "Right"}}) {
+    SCOPED_TRACE(goal);
+    SetUpRound(kGroundRow, 45, "5678", 300);
+    if (boxInTheWay) PutBox('1', kGroundRow, 51);
+    Goals goals;
+    goals.StartRound();
+    EXPECT_EQ(goals.Answer(Waiting::Loop), first) << DumpMap();
+    EXPECT_EQ(goals.CurrentGoal(), goal);
+  }
+}
+
+// ---- A lead-in past the give-up time ---------------------------------------------------------
+
+struct LeadInCase {
+  const char* name;
+  double firstAt;       // round seconds at the autopilot's first answer
+  double secondAt;      // and at its second, 0 for none
+  std::string last;     // the last answer
+  std::string trouble;  // why the round was given up, "" when it was not
+};
+
+void PrintTo(const LeadInCase& c, std::ostream* os) { *os << c.name; }
+
+class LeadInTest : public GoalsTest, public ::testing::WithParamInterface<LeadInCase> {};
+
+// The round is given up a minute before its limit (at 1740 s). Keys typed by somebody
+// else may already have run past that: the autopilot then gives up at its first answer and
+// says so. A lead-in shorter than that is played on, and given up at the time only later.
+TEST_P(LeadInTest, ARoundRunPastTheGiveUpTimeIsGivenUpAtTheFirstAnswer) {
+  const LeadInCase& c = GetParam();
+  SetUpRound(kGroundRow, 45, "5", 300);
+  Goals goals;
+  goals.StartRound();
+  WaitSeconds(ToDecimal(c.firstAt));
+  std::string answer = goals.Answer(Waiting::Loop);
+  if (c.secondAt > 0) {
+    EXPECT_EQ(answer, "Right");
+    WaitSeconds(ToDecimal(c.secondAt - c.firstAt));
+    answer = goals.Answer(Waiting::Loop);
+  }
+  EXPECT_EQ(answer, c.last);
+  EXPECT_EQ(goals.Trouble(), c.trouble);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Goals, LeadInTest,
+    ::testing::Values(LeadInCase{"ShorterThanTheGiveUpTime", 1700, 0, "Right", ""},
+                      LeadInCase{"PastTheGiveUpTime", 1750, 0, "Esc",
+                                 "the round had run 1750 s before the autopilot took over"},
+                      LeadInCase{"ShortThenPlayedPastIt", 1700, 1750, "Esc",
+                                 "no win within 1740 s, at bench 5"}),
+    [](const ::testing::TestParamInfo<LeadInCase>& info) { return info.param.name; });
 
 }  // namespace
