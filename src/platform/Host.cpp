@@ -2,6 +2,7 @@
 #include "platform/Host.h"
 
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,6 +25,16 @@ std::size_t gHead = 0;  // next keystroke to read
 std::size_t gTail = 0;  // next free slot
 
 }  // namespace
+
+std::int64_t ClockTickAt(double seconds) {
+  return static_cast<std::int64_t>(std::floor(seconds * kTicksPerSecond));
+}
+
+double ClockTickStart(std::int64_t tick) {
+  double t = static_cast<double>(tick) / kTicksPerSecond;
+  while (ClockTickAt(t) < tick) t = std::nextafter(t, INFINITY);
+  return t;
+}
 
 Host& CurrentHost() {
   if (gHost == nullptr) NothingInstalled("host");

@@ -33,16 +33,6 @@ void Check(bool ok) {
 
 }  // namespace
 
-std::int64_t ClockTickAt(double seconds) {
-  return static_cast<std::int64_t>(std::floor(seconds * kTicksPerSecond));
-}
-
-double ClockTickStart(std::int64_t tick) {
-  double t = static_cast<double>(tick) / kTicksPerSecond;
-  while (ClockTickAt(t) < tick) t = std::nextafter(t, INFINITY);
-  return t;
-}
-
 void InstallErrorPolicy(int* errNum) { gErrNum = errNum; }
 
 void RemoveErrorPolicy() { gErrNum = nullptr; }
