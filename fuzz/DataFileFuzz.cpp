@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "assets/DataFormat.h"
 #include "assets/MapRules.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 void CheckContent(const datafile::DataFileContent& content) {
   for (const std::string& row : content.rows) Check(row.size() == cells::kMapColumns);

@@ -8,28 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "platform/Host.h"
 #include "platform/MusicParser.h"
 #include "platform/ToneQueue.h"
 
 namespace {
-
-// A clock that jumps to each deadline, like the headless host.
-class JumpHost : public Host {
- public:
-  double Now() override { return now_; }
-  void WaitUntil(double deadline, bool) override {
-    if (deadline > now_) now_ = deadline;
-  }
-  void BeforePoll(bool) override {}
-
- private:
-  double now_ = 36000;
-};
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 void CheckState(const MusicState& s) {
   Check(s.tempo >= 32 && s.tempo <= 255);
@@ -59,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const auto& n : notes) CheckNote(n);
 
   // The same bytes cut at each line end into strings played one after another.
-  JumpHost host;
+  JumpHost host(36000);  // ten in the morning, far from midnight
   ToneQueue queue(&host);
   std::size_t from = 0;
   while (from <= size) {

@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "assets/DataFormat.h"
 #include "platform/Ega.h"
 
 namespace {
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
 
 int Width(const ImageBlock& b) { return b[0] | (b[1] << 8); }
 int Height(const ImageBlock& b) { return b[2] | (b[3] << 8); }

@@ -7,31 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzSupport.h"
 #include "hosts/HostKeys.h"
 #include "hosts/Recording.h"
 #include "hosts/SessionHosts.h"
 #include "platform/Host.h"
 
-namespace {
-
-// A clock that jumps to each deadline, like the headless host.
-class JumpHost : public Host {
- public:
-  double Now() override { return now_; }
-  void WaitUntil(double deadline, bool) override {
-    if (deadline > now_) now_ = deadline;
-  }
-  void BeforePoll(bool) override {}
-
- private:
-  double now_ = 0;
-};
-
-void Check(bool ok) {
-  if (!ok) __builtin_trap();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);

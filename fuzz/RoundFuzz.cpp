@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 #include "hosts/Machine.h"
 #include "hosts/headless/HeadlessHost.h"
@@ -43,8 +44,20 @@ MapTable& ShippedMap() {
   return map;
 }
 
+// Whether the rows the referee reads its rules from (the floors and the battery stock) are
+// the shipped map's: on other rows it has no rule to hold the game to.
 bool FloorsAsShipped() {
-  for (int row = 5; row <= 23; row += 2)
+  const referee::Rulebook& rules = referee::TheRulebook();
+  auto rowsOf = [&rules](const char* rule) {
+    const std::string span = rules.Text(rule);
+    const std::size_t dash = span.find('-');
+    return std::pair{std::stoi(span.substr(0, dash)), std::stoi(span.substr(dash + 1))};
+  };
+  const auto [firstFloor, lastFloor] = rowsOf("floor-rows");
+  for (int row = firstFloor; row <= lastFloor; row += 2)
+    if (G.MapStart(row) != ShippedMap()(row)) return false;
+  const auto [firstStock, lastStock] = rowsOf("stock-rows");
+  for (int row = firstStock; row <= lastStock; ++row)
     if (G.MapStart(row) != ShippedMap()(row)) return false;
   return true;
 }
