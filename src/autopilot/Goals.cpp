@@ -492,8 +492,11 @@ bool Goals::SpendCharge(Look&, Plan& plan) {
   return true;
 }
 
+// The car is repaired at the repair station on the top floor, where the Rover goes about and
+// rides the car at the player's cost: only with two batteries' worth to spare after it.
+// Before that a broken car still runs, dearer by the floor.
 bool Goals::RepairCar(Look& look, Plan& plan) {
-  if (!Broken(cells::kElevator) || look.charge <= charge::CarRepair(look.full) + 75 ||
+  if (!Broken(cells::kElevator) || look.charge <= charge::CarRepair(look.full) + 2 * look.full ||
       G.PartsFitted != 0)
     return false;
   GoRepair(plan, "repair the car", "E");

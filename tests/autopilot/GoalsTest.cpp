@@ -353,4 +353,25 @@ INSTANTIATE_TEST_SUITE_P(
                                  "no win within 1740 s, at bench 5"}),
     [](const ::testing::TestParamInfo<LeadInCase>& info) { return info.param.name; });
 
+// ---- The car's repair ------------------------------------------------------------------------
+
+// A broken car is repaired (a battery's worth at the top floor's repair station) only with
+// two batteries' worth to spare after it, and only before the first part is fitted.
+TEST_F(GoalsTest, TheBrokenCarIsRepairedOnlyWithTwoBatteriesToSpare) {
+  struct Case {
+    int charge, fitted;
+    bool repair;
+  };
+  for (const Case& c : std::vector<Case>{{300, 0, false}, {301, 0, true}, {390, 1, false}}) {
+    SCOPED_TRACE(testing::Message() << "charge " << c.charge << ", fitted " << c.fitted);
+    SetUpRound(kGroundRow, 45, "", c.charge);
+    G.MachineStatus(cells::kElevator) = kBroke;
+    G.PartsFitted = c.fitted;
+    Goals goals;
+    goals.StartRound();
+    goals.Answer(Waiting::Loop);
+    EXPECT_EQ(goals.CurrentGoal() == "repair the car", c.repair) << goals.CurrentGoal();
+  }
+}
+
 }  // namespace
