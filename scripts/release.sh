@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Writes a release of the commit checked out into release/: the source tarball, the Debian
 # package built from it, the web site as a zip, and SHA256SUMS of the three.
-#   scripts/release.sh        from a clean clone (uncommitted changes to tracked files are
+#   scripts/release.sh        from a clean checkout (uncommitted changes to tracked files are
 #                             refused: a release is what its commit holds)
 #   BOTLAB_JOBS=N             cap the build's jobs (the processor count by default)
 # Two runs on the same commit write the same bytes, in any folder and at any time: every
@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "release.sh: the working tree has uncommitted changes; commit them or use a clean clone" >&2
+  echo "release.sh: the working tree has uncommitted changes; commit them or use a clean checkout" >&2
   exit 1
 fi
 scripts/install-deps.sh --build-only dpkg-dev debhelper fakeroot libgtest-dev zip emscripten \
