@@ -19,22 +19,9 @@
 #include "state/Checkpoint.h"
 #include "state/GameState.h"
 #include "support/CaseNames.h"
+#include "support/JumpHost.h"
 
 namespace {
-
-// A clock that jumps to each deadline.
-class JumpHost : public Host {
- public:
-  explicit JumpHost(double start) : now_(start) {}
-  double Now() override { return now_; }
-  void WaitUntil(double deadline, bool) override {
-    if (deadline > now_) now_ = deadline;
-  }
-  void BeforePoll(bool) override {}
-
- private:
-  double now_;
-};
 
 RecordingHeader Header() {
   RecordingHeader h;

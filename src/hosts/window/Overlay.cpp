@@ -27,6 +27,16 @@ void Fill(std::vector<std::uint32_t>& canvas, int x0, int y0, int x1, int y1, st
   }
 }
 
+// A box's dimmed ground with its one-pixel frame, the corners (left, top) and (right, bottom)
+// exclusive.
+void FramedGround(std::vector<std::uint32_t>& canvas, int left, int top, int right, int bottom) {
+  Fill(canvas, left, top, right, bottom, kGround);
+  Fill(canvas, left, top, right, top + 1, kFrame);
+  Fill(canvas, left, bottom - 1, right, bottom, kFrame);
+  Fill(canvas, left, top, left + 1, bottom, kFrame);
+  Fill(canvas, right - 1, top, right, bottom, kFrame);
+}
+
 void PutText(std::vector<std::uint32_t>& canvas, int x, int y, const std::string& cp437,
              std::uint32_t colour, int scale = 1) {
   for (const char ch : cp437) {
@@ -63,11 +73,7 @@ void DrawNoteBox(std::vector<std::uint32_t>& canvas, const std::vector<std::stri
   const int top = y - kNoteMargin;
   // Within the canvas: the last row's glyphs leave their cell's bottom rows blank.
   const int bottom = std::min(y + static_cast<int>(lines.size()) * cellH + kNoteMargin, kHeight);
-  Fill(canvas, left, top, right, bottom, kGround);
-  Fill(canvas, left, top, right, top + 1, kFrame);
-  Fill(canvas, left, bottom - 1, right, bottom, kFrame);
-  Fill(canvas, left, top, left + 1, bottom, kFrame);
-  Fill(canvas, right - 1, top, right, bottom, kFrame);
+  FramedGround(canvas, left, top, right, bottom);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const int indent = (innerW - static_cast<int>(lines[i].size()) * cellW) / 2;
     PutText(canvas, x + indent, y + static_cast<int>(i) * cellH, lines[i], kTitle);
@@ -101,11 +107,7 @@ void DrawBox(std::vector<std::uint32_t>& canvas, const std::vector<std::string>&
   // One cell of margin left and right, half a cell above and below, a one-pixel frame.
   const int left = x - cellW, right = x + innerW + cellW;
   const int top = y - cellH / 2, bottom = y + innerH + cellH / 2;
-  Fill(canvas, left, top, right, bottom, kGround);
-  Fill(canvas, left, top, right, top + 1, kFrame);
-  Fill(canvas, left, bottom - 1, right, bottom, kFrame);
-  Fill(canvas, left, top, left + 1, bottom, kFrame);
-  Fill(canvas, right - 1, top, right, bottom, kFrame);
+  FramedGround(canvas, left, top, right, bottom);
   for (std::size_t i = 0; i < text.size(); ++i) {
     const int indent = centred ? (innerW - static_cast<int>(text[i].size()) * cellW) / 2 : 0;
     PutText(canvas, x + indent, y + static_cast<int>(i) * cellH, text[i], i == 0 ? kTitle : kText,
